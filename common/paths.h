@@ -1,0 +1,41 @@
+#pragma once
+// The program folder and the game's folder-relative paths ("\dat\dat\Data012.dlq").
+// A game path becomes a path below the program folder with "\" turned into "/"; every
+// component is matched case-insensitively when the exact name does not exist, since
+// installations copied from Windows differ in case.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The folder of the running executable (from /proc/self/exe), unless overridden.
+std::filesystem::path ProgramFolder();
+// Tests and tools point the program folder elsewhere.
+void SetProgramFolder(const std::filesystem::path& folder);
+
+// The real path for a game path such as "\dat\save\save00.dlq". Existing components are
+// found case-insensitively; missing ones are kept as written (so a new file is created
+// with the game's own spelling).
+std::filesystem::path GamePath(std::string_view gamePath);
+
+bool GameFileExists(std::string_view gamePath);
+// Deleting a missing file is not an error.
+void DeleteGameFile(std::string_view gamePath);
+// Copies the whole file atomically; false (with a reason) when the source is missing or
+// the target cannot be written.
+bool CopyGameFile(std::string_view fromGamePath, std::string_view toGamePath,
+                  std::string* error = nullptr);
+
+// The whole file; throws DataError naming the file when it cannot be read.
+std::vector<uint8_t> ReadGameFile(std::string_view gamePath);
+// The whole file, or an empty vector when it does not exist.
+std::vector<uint8_t> ReadGameFileIfExists(std::string_view gamePath);
+
+// Writes to a temporary file in the same folder, flushes it and renames it over the
+// target, so a crash or a full disk never leaves a half-written or missing file. On
+// failure the old file is untouched, the temporary removed, and false returned.
+bool WriteFileAtomic(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                     std::string* error = nullptr);
+bool WriteGameFileAtomic(std::string_view gamePath, const std::vector<uint8_t>& bytes,
+                         std::string* error = nullptr);

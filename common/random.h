@@ -1,0 +1,8 @@
+#pragma once
+// The one process-wide uniform generator. Seeded once by the game driver from the
+// millisecond clock; tests seed it for repeatable runs.
+#include <cstdint>
+
+void Randomize(uint32_t seed);
+float Rnd();               // 0 <= r < 1, never 1
+bool OneIn(int32_t n);     // a chance of 1 in n: Int(n * Rnd()) = 0
