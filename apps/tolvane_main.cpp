@@ -1,1 +1,45 @@
-int main() { return 0; }
+// The game program. It runs on the SDL backend; with TOLVANE_HEADLESS_SCRIPT naming an
+// input script it runs headless instead (no window, no sound, time passing only when the
+// game waits).
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "common/data_error.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/host/backend.h"
+#include "platform/sdl/sdl_backend.h"
+#include "shell/start_dialog.h"
+
+namespace {
+
+void ChooseBackend() {
+  const char* script = std::getenv("TOLVANE_HEADLESS_SCRIPT");
+  if (script && *script)
+    host::UseBackend(std::make_unique<headless::Backend>(headless::LoadScript(script)));
+  else
+    host::UseBackend(sdl::MakeBackend());
+}
+
+int Fail(const std::string& message) {
+  try {
+    host::Current().ShowFatalMessage(message);
+  } catch (...) {
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    ChooseBackend();
+    Form2_Form_Load();
+  } catch (const DataError& e) {
+    return Fail(e.what());
+  } catch (const std::exception& e) {
+    return Fail(std::string("cannot go on: ") + e.what());
+  }
+  return 0;
+}

@@ -11,7 +11,7 @@
 
 // The folder of the running executable (from /proc/self/exe), unless overridden.
 std::filesystem::path ProgramFolder();
-// Tests and tools point the program folder elsewhere.
+// Tests and tools point the program folder elsewhere; an empty path restores the default.
 void SetProgramFolder(const std::filesystem::path& folder);
 
 // The real path for a game path such as "\dat\save\save00.dlq". Existing components are

@@ -4,5 +4,8 @@
 #include <cstdint>
 
 void Randomize(uint32_t seed);
-float Rnd();               // 0 <= r < 1, never 1
-bool OneIn(int32_t n);     // a chance of 1 in n: Int(n * Rnd()) = 0
+float Rnd();            // 0 <= r < 1, never 1
+bool OneIn(int32_t n);  // a chance of 1 in n: Int(n * Rnd()) = 0
+
+// The value Rnd gives for 32 raw bits of the generator (only the top 24 are used).
+float RndFromBits(uint32_t bits);

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/array2.h"
@@ -38,10 +39,8 @@ class RecordReader {
     for (auto& e : a.Items) (*this)(e);
   }
   template <class R>
-    requires requires(RecordReader& io, R& r) { Transfer(io, r); }
-  void operator()(R& r) {
-    Transfer(*this, r);
-  }
+  requires requires(RecordReader& io, R& r) { Transfer(io, r); }
+  void operator()(R& r) { Transfer(*this, r); }
 
   std::size_t Offset() const { return pos_; }
   std::size_t Size() const { return bytes_.size(); }
@@ -80,10 +79,8 @@ class RecordWriter {
   // Records: Transfer takes a non-const reference (one field list for both directions);
   // writing does not modify it.
   template <class R>
-    requires requires(RecordWriter& io, R& r) { Transfer(io, r); }
-  void operator()(const R& r) {
-    Transfer(*this, const_cast<R&>(r));
-  }
+  requires requires(RecordWriter& io, R& r) { Transfer(io, r); }
+  void operator()(const R& r) { Transfer(*this, const_cast<R&>(r)); }
 
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
   std::vector<uint8_t> Take() { return std::move(bytes_); }

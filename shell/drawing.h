@@ -8,18 +8,20 @@
 
 extern std::array<gfx::Surface, 11> PictureSlot;
 extern std::array<bool, 11> PictureSlotUsed;
+// The display mode's channel masks, which ConvertRgbToPixel reads.
+extern gfx::PixelFormat DisplayFormat;
 
 void CreatePictureSurface(uint8_t slot, int16_t width, int16_t height);
-void LoadPictureToSurface(uint8_t slot, const std::string& fileName, double x, double y,
-                          double w, double h);
+void LoadPictureToSurface(uint8_t slot, const std::string& fileName, double x, double y, double w,
+                          double h);
 void DrawPicture(uint8_t slot, float x, float y, float sx, float sy, float w, float h);
 void DrawTextWhite(int16_t x, int16_t y, const std::string& text);
 void DrawTextGray(int16_t x, int16_t y, const std::string& text);
 void DrawScreenLine(uint8_t r, uint8_t g, uint8_t b, float x1, float y1, float x2, float y2);
 void DrawFrameRect(uint8_t r, uint8_t g, uint8_t b, int16_t x, int16_t y, int16_t w, int16_t h);
 void FillRect(uint8_t r, uint8_t g, uint8_t b, int16_t x, int16_t y, int16_t w, int16_t h);
-void FillRectOnSlot(uint8_t slot, uint8_t r, uint8_t g, uint8_t b, int16_t x, int16_t y,
-                    int16_t w, int16_t h);
+void FillRectOnSlot(uint8_t slot, uint8_t r, uint8_t g, uint8_t b, int16_t x, int16_t y, int16_t w,
+                    int16_t h);
 void DrawCircleOutline(uint8_t r, uint8_t g, uint8_t b, int16_t x, int16_t y, int16_t radius);
 void DrawThickLineOnSlot(uint8_t slot, uint8_t r, uint8_t g, uint8_t b, float& x1, float& y1,
                          float& x2, float& y2);

@@ -45,20 +45,28 @@ uint16_t ConvertRgb(uint32_t rgb, const PixelFormat& format = kRgb565);
 // The 8-bit components of an RGB565 pixel (for PNG output and tests).
 void PixelToRgb(uint16_t pixel, uint8_t& r, uint8_t& g, uint8_t& b);
 
+// Pixel conventions: boxes are right and bottom exclusive (a box (x1, y1)-(x2, y2) covers
+// x1..x2-1 and y1..y2-1); lines include both end points; a circle of radius r covers
+// cx-r..cx+r. Every primitive clips to its surface, so any coordinates are safe.
+
 // Copies src's rectangle to (dx, dy) of dst. When the source rectangle is empty, reversed
 // or reaches outside src nothing is drawn and false is returned. The destination is
 // clipped to dst. With useKey, pixels equal to src.ColourKey are skipped.
-bool Blit(Surface& dst, int32_t dx, int32_t dy, const Surface& src, const Rect& srcRect, bool useKey);
-// Every pixel of src's rectangle becomes a 2 x 2 block at (dx, dy) of dst.
-void StretchBlit2x(Surface& dst, int32_t dx, int32_t dy, const Surface& src, const Rect& srcRect);
-// A solid box (x1, y1)-(x2, y2), right and bottom exclusive, clipped.
+bool Blit(Surface& dst, int32_t dx, int32_t dy, const Surface& src, const Rect& srcRect,
+          bool useKey);
+// Every pixel of src's rectangle becomes a 2 x 2 block at (dx, dy) of dst; the source is
+// refused and the destination clipped as by Blit. No colour key.
+bool StretchBlit2x(Surface& dst, int32_t dx, int32_t dy, const Surface& src, const Rect& srcRect);
+// A solid box (x1, y1)-(x2, y2).
 void FillBox(Surface& s, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);
-// An outlined box (x1, y1)-(x2, y2), outline in one colour, interior in another.
+// A box (x1, y1)-(x2, y2) whose border pixels are in one colour and, when filled, whose
+// inside is in another.
 void OutlineBox(Surface& s, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t outline,
                 uint16_t fill, bool filled);
-// A line of s.LineWidth pixels between the end points (end point excluded), clipped.
+// A line of s.LineWidth pixels between the end points. Width 1 is a one-pixel line; wider
+// lines are strokes of that width centred on the segment, with round ends.
 void DrawLine(Surface& s, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour);
-// A circle outline, clipped.
+// A one-pixel circle outline; a negative radius draws nothing.
 void DrawCircle(Surface& s, int32_t cx, int32_t cy, int32_t radius, uint16_t colour);
 
 // Text in the game's Japanese font (12 px, crisp 1-bit glyphs), top-left at (x, y), only
@@ -67,11 +75,16 @@ void DrawCircle(Surface& s, int32_t cx, int32_t cy, int32_t radius, uint16_t col
 void DrawText(Surface& s, int32_t x, int32_t y, std::string_view utf8, uint16_t colour);
 // Width in pixels the text would take.
 int32_t TextWidth(std::string_view utf8);
+// Opens the font at once (it is otherwise opened by the first text drawn), so that set-up
+// reports a missing Japanese font before any screen runs.
+void LoadGameFont();
 
 // A .bmp file converted to RGB565; throws DataError naming the file when it is missing
 // or unreadable.
 Surface LoadBmp(const std::filesystem::path& path);
 // Writes a surface as a PNG (tests and the replay tool); false on failure.
 bool SavePng(const Surface& s, const std::filesystem::path& path);
+// A PNG file (golden frames) converted to RGB565; throws DataError naming the file.
+Surface LoadPng(const std::filesystem::path& path);
 
 }  // namespace gfx

@@ -1,0 +1,163 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "platform/audio/sdl_mixer_device.h"
+#include "platform/sdl/sdl_scan_codes.h"
+
+namespace sdl {
+
+namespace {
+
+// The clock starts well above 1000 so that the first frame measures as the game expects.
+constexpr int64_t kClockOffset = 100000;
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+std::runtime_error SdlFailure(const char* what) {
+  return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+class SdlBackend : public host::Backend {
+ public:
+  SdlBackend() : audio_(audio::MakeSdlMixerDevice()) {
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) throw SdlFailure("SDL");
+  }
+  ~SdlBackend() override {
+    CloseInput();
+    audio_->Close();
+    CloseWindow();
+    SDL_Quit();
+  }
+
+  const char* Name() const override { return "sdl"; }
+  std::string Describe() const override {
+    const char* video = SDL_GetCurrentVideoDriver();
+    const char* sound = SDL_GetCurrentAudioDriver();
+    return std::string("sdl (video ") + (video ? video : "none") + ", audio " +
+           (sound ? sound : "none") + ")";
+  }
+
+  void OpenWindow() override {
+    if (window_) return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlFailure("display");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    window_ = SDL_CreateWindow("tolvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                               kHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!window_) throw SdlFailure("game window");
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) throw SdlFailure("renderer");
+    SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                 kWidth, kHeight);
+    if (!texture_) throw SdlFailure("screen texture");
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void CloseWindow() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  void Present(const gfx::Surface& frame) override {
+    if (!texture_ || frame.Width != kWidth || frame.Height != kHeight) return;
+    SDL_UpdateTexture(texture_, nullptr, frame.Pixels.data(), kWidth * 2);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  int32_t Clock() override { return int32_t(uint32_t(SDL_GetTicks64() + kClockOffset)); }
+
+  void Sleep(int32_t milliseconds) override {
+    if (milliseconds > 0) SDL_Delay(Uint32(milliseconds));
+  }
+
+  bool PumpEvents() override {
+    bool close = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) close = true;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) close = true;
+    }
+    return close;
+  }
+
+  void Beep() override { audio_->Beep(); }
+
+  int32_t ShowCursor(bool show) override {
+    cursorCount_ += show ? 1 : -1;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return cursorCount_;
+  }
+
+  void OpenInput() override {
+    if (inputOpen_) return;
+    // The game draws its own cursor from relative movement; without a display that
+    // supports it the movement is still read, so a refusal is not fatal.
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0)
+      std::fprintf(stderr, "tolvane: relative mouse mode unavailable: %s\n", SDL_GetError());
+    SDL_GetRelativeMouseState(nullptr, nullptr);
+    inputOpen_ = true;
+  }
+
+  void CloseInput() override {
+    if (!inputOpen_) return;
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    inputOpen_ = false;
+  }
+
+  void ReadKeyboard(std::array<uint8_t, 256>& state) override {
+    state.fill(0);
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int i = 0; i < count; ++i)
+      if (keys[i])
+        if (uint8_t code = PcScanCode(i)) state[code] = host::kKeyDown;
+  }
+
+  host::MouseReading ReadMouse() override {
+    host::MouseReading m;
+    const Uint32 buttons = SDL_GetRelativeMouseState(&m.Dx, &m.Dy);
+    m.Left = (buttons & SDL_BUTTON_LMASK) != 0;
+    m.Right = (buttons & SDL_BUTTON_RMASK) != 0;
+    return m;
+  }
+
+  audio::Device& Audio() override { return *audio_; }
+
+  void ShowFatalMessage(const std::string& text) override {
+    std::fprintf(stderr, "tolvane: %s\n", text.c_str());
+    // A full-screen window would cover the box; without a real display there is no box.
+    CloseWindow();
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "dummy") return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "tolvane", text.c_str(), nullptr);
+  }
+
+ private:
+  std::unique_ptr<audio::Device> audio_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int32_t cursorCount_ = 0;
+  bool inputOpen_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<host::Backend> MakeBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace sdl

@@ -1,0 +1,36 @@
+#!/bin/bash
+# The real SDL backend as a new player's machine runs it: under an X server (Xvfb when
+# there is no display) the game window opens, a sound and a MIDI piece play on SDL's disk
+# audio driver, and frames are presented. The audio written must not be silence, also
+# after the half-second sound has ended (the music).
+# Usage: sdl_smoke.sh BUILD_DIR [SOURCE_DIR]
+set -euo pipefail
+build=${1:?build folder}
+replay="$build/replay"
+[ -x "$replay" ] || { echo "sdl_smoke: $replay not built" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/tolvane-sdl-smoke-sh-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+audio="$work/audio.raw"
+
+run() {
+  env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
+    timeout 120 "$replay" --sdl-smoke --frames 60
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+  # No display: run again inside a virtual X server.
+  [ -z "${TOLVANE_SMOKE_UNDER_XVFB:-}" ] || { echo "sdl_smoke: xvfb-run gave no display" >&2; exit 1; }
+  command -v xvfb-run >/dev/null || { echo "sdl_smoke: no display and no xvfb-run" >&2; exit 1; }
+  rm -rf "$work"
+  trap - EXIT
+  TOLVANE_SMOKE_UNDER_XVFB=1 exec xvfb-run -a bash "$0" "$@"
+fi
+run
+
+[ -s "$audio" ] || { echo "sdl_smoke: no audio was written" >&2; exit 1; }
+# 44100 Hz stereo 16-bit: skip the first second, where the sound plays.
+after=$(tail -c +176401 "$audio" | tr -d '\000' | wc -c)
+total=$(wc -c < "$audio")
+echo "sdl_smoke: $total bytes of audio, $after non-zero after the first second"
+[ "$after" -gt 0 ] || { echo "sdl_smoke: the music was silent" >&2; exit 1; }
