@@ -6,20 +6,25 @@
 #include <memory>
 #include <string>
 
+#include "common/config_record.h"
 #include "common/data_error.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "shell/game_driver.h"
 #include "shell/start_dialog.h"
 
 namespace {
 
-void ChooseBackend() {
+// True when the run is headless.
+bool ChooseBackend() {
   const char* script = std::getenv("TOLVANE_HEADLESS_SCRIPT");
-  if (script && *script)
+  if (script && *script) {
     host::UseBackend(std::make_unique<headless::Backend>(headless::LoadScript(script)));
-  else
-    host::UseBackend(sdl::MakeBackend());
+    return true;
+  }
+  host::UseBackend(sdl::MakeBackend());
+  return false;
 }
 
 int Fail(const std::string& message) {
@@ -34,7 +39,11 @@ int Fail(const std::string& message) {
 
 int main() {
   try {
-    ChooseBackend();
+    if (ChooseBackend()) {
+      // No desktop for the start-up dialog: start as if it were skipped.
+      ConfigRecord = ReadConfigFile();
+      RunGame();
+    }
     Form2_Form_Load();
   } catch (const DataError& e) {
     return Fail(e.what());

@@ -20,9 +20,8 @@ void FillLogicalScreen() {
     for (int32_t x = 0; x < 320; ++x) BackBuffer.Row(y)[x] = uint16_t(x * 131 + y * 7);
 }
 
+// The time column is milliseconds per frame.
 void Report(benchmark::State& state) {
-  state.counters["ms_per_frame"] = benchmark::Counter(
-      double(state.iterations()) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["frames_per_core_s"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -43,7 +42,7 @@ void BM_PresentFrameHeadless(benchmark::State& state) {
   Report(state);
   state.SetLabel(state.range(0) == 1 ? "unscaled" : "stretched");
 }
-BENCHMARK(BM_PresentFrameHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrameHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The picture's way into an SDL streaming texture and onto the (dummy) display.
 void BM_SdlPresentDummyVideo(benchmark::State& state) {
@@ -62,6 +61,6 @@ void BM_SdlPresentDummyVideo(benchmark::State& state) {
   Report(state);
   state.SetLabel(sdl->Describe());
 }
-BENCHMARK(BM_SdlPresentDummyVideo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlPresentDummyVideo)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -93,8 +93,8 @@ void RenderBench(benchmark::State& state, bool innerWalls, int facing, bool fog)
   SceneFrame.SetSceneFog(fog);
   SetViewportBackClip(35);
   CameraFrame.SetPosition(SceneFrame, 4 * 10 + 0.01f, 0, 4 * 10);
-  CameraFrame.SetOrientation(SceneFrame, float(kFacingX[facing]), 0, float(kFacingZ[facing]), 0,
-                             1, 0);
+  CameraFrame.SetOrientation(SceneFrame, float(kFacingX[facing]), 0, float(kFacingZ[facing]), 0, 1,
+                             0);
   LightFrame.SetPosition(ViewFrame, 0, 1, 0);
   PointLight.SetLinearAttenuation(0.05f);
   for (auto _ : state) {

@@ -35,6 +35,7 @@ scrollbar slider {
   min-width: 14px; min-height: 7px; margin: 0; border: 1px solid #808080;
   border-radius: 0; background-color: #c8c8c8;
 }
+scrollbar:focus slider { background-color: #a4bcdc; }
 scrollbar button {
   min-width: 11px; min-height: 7px; padding: 0; margin: 0; border-radius: 0;
 }
@@ -105,9 +106,7 @@ void ShowCaption(const ScrollBinding& s) {
 // form's whole values.
 void MoveBar(GtkRange* range, const ScrollBinding& s, int value) {
   SetScrollBarValue(*s.Bar, value, s.Change);
-  W.Syncing = true;
   gtk_range_set_value(range, s.Bar->Value);
-  W.Syncing = false;
   ShowCaption(s);
 }
 
@@ -166,6 +165,46 @@ gboolean OnBarPress(GtkWidget* w, GdkEventButton* e, gpointer p) {
   return TRUE;
 }
 
+// GTK's scroll bars take no keys; the dialog's bars step with the arrow keys, page
+// with Page Up and Page Down, and run to their ends with Home and End.
+gboolean OnBarKey(GtkWidget* w, GdkEventKey* e, gpointer p) {
+  GtkScrollType move = GTK_SCROLL_NONE;
+  switch (e->keyval) {
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+      move = GTK_SCROLL_STEP_BACKWARD;
+      break;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+      move = GTK_SCROLL_STEP_FORWARD;
+      break;
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_KP_Page_Up:
+      move = GTK_SCROLL_PAGE_BACKWARD;
+      break;
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Down:
+      move = GTK_SCROLL_PAGE_FORWARD;
+      break;
+    case GDK_KEY_Home:
+    case GDK_KEY_KP_Home:
+      move = GTK_SCROLL_START;
+      break;
+    case GDK_KEY_End:
+    case GDK_KEY_KP_End:
+      move = GTK_SCROLL_END;
+      break;
+    default:
+      return FALSE;
+  }
+  OnChangeValue(GTK_RANGE(w), move, 0, p);
+  return TRUE;
+}
+
 GtkWidget* AddScroll(const Box& frame, const Box& b, const ScrollBinding* binding) {
   const ScrollBarType& bar = *binding->Bar;
   GtkAdjustment* adj =
@@ -176,6 +215,7 @@ GtkWidget* AddScroll(const Box& frame, const Box& b, const ScrollBinding* bindin
   gpointer data = const_cast<ScrollBinding*>(binding);
   g_signal_connect(s, "change-value", G_CALLBACK(OnChangeValue), data);
   g_signal_connect(s, "button-press-event", G_CALLBACK(OnBarPress), data);
+  g_signal_connect(s, "key-press-event", G_CALLBACK(OnBarKey), data);
   return s;
 }
 

@@ -53,7 +53,7 @@ void InitDirectX() {
     machine.OpenInput();
     shutdownStarted = false;
   } catch (...) {
-    host::Current().Beep();
+    Beep();
     throw;
   }
 }
@@ -91,16 +91,19 @@ void ShutdownSystem() {
   // Shutdown goes on whatever a file says: the game is ending.
   const std::string line = FrameRateRecordLine(AverageFps);
   std::string reason;
-  if (!WriteGameFileAtomic("\\Record.txt", std::vector<uint8_t>(line.begin(), line.end()),
-                           &reason))
+  if (!WriteGameFileAtomic("\\Record.txt", std::vector<uint8_t>(line.begin(), line.end()), &reason))
     std::fprintf(stderr, "tolvane: the frame-rate record was not written: %s\n", reason.c_str());
   reason.clear();
   if (!WriteJournalIndexFile(&reason))
     std::fprintf(stderr, "tolvane: the journal index was not written: %s\n", reason.c_str());
 
   // Show the system pointer again for whatever comes after the game.
-  while (machine.ShowCursor(true) <= 0) DoEvents();
+  while (ShowCursor(true) <= 0) DoEvents();
 }
+
+void Beep() { host::Current().Beep(); }
+
+int32_t ShowCursor(bool show) { return host::Current().ShowCursor(show); }
 
 void EndProgram(int code) {
   host::Current().EndProgram(code);

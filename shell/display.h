@@ -33,6 +33,12 @@ std::string FrameRateRecordLine(float averageFps);
 // Ends the program (after ShutdownSystem, or when nothing was set up).
 [[noreturn]] void EndProgram(int code = 0);
 
+// The system beep.
+void Beep();
+// The system pointer's display count (shown while 0 or more): showing raises it, hiding
+// lowers it; returns the new count.
+int32_t ShowCursor(bool show);
+
 void ClearScreen();
 void RedrawSnapshot();
 // Clears, draws the backdrop when SkyFlag is -1, renders the scene and copies the logical

@@ -50,8 +50,8 @@ void PollMouse() {
   MouseState.lX = Clamp40(m.Dx);
   MouseState.lY = Clamp40(m.Dy);
   MouseState.lZ = m.Dz;
-  MouseState.Buttons = {uint8_t(m.Left ? host::kKeyDown : 0),
-                        uint8_t(m.Right ? host::kKeyDown : 0), 0, 0};
+  MouseState.Buttons = {uint8_t(m.Left ? host::kKeyDown : 0), uint8_t(m.Right ? host::kKeyDown : 0),
+                        0, 0};
 
   CursorX = ClampAxis(CursorX + float(MouseState.lX), 319.0f);
   CursorY = ClampAxis(CursorY + float(MouseState.lY), 239.0f);

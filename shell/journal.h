@@ -1,6 +1,64 @@
 #pragma once
-// Journal pages and the map-state slots on disk.
+// Journal pages and the map-state slots on disk. A page is a journal page file holding
+// the whole GameState and a slot of map-state files; slot 5 is the working slot of the
+// game in progress, slots 0-3 belong to pages 0-3, slot 4 is only ever deleted.
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/game_state.h"
+
+inline constexpr int16_t kWorkingSlot = 5;
 
 // Deletes every map-state file of a slot (0-5), the tutorial map's included.
 void DeleteMapStates(int16_t slot);
+// The destination slot becomes a mirror of the source over the 714 map names: each
+// existing source file is copied over (atomically), each destination file without a
+// source is deleted. False (with a reason) when a copy could not be written; the names
+// before it are mirrored, the rest untouched.
+bool CopyMapStates(int16_t destination, int16_t source, std::string* error = nullptr);
+// The same mirror; the copy goes over the old file rather than replacing it after a
+// delete, which with atomic copies is the same thing.
+bool CopyMapStatesNoKill(int16_t destination, int16_t source, std::string* error = nullptr);
+
+// Writes the running game to page 0-3. A page that cannot be written is reported with a
+// ticker message and leaves the old page, its map states, JournalIndex and
+// CurrentJournalPage as they were.
+void SaveJournalPage(int16_t page);
+// The continue screen: 0 a page was loaded into GameState, 255 cancelled.
+uint8_t RunContinueScreen();
+// The page screen after the ending that writes clear data; returns on a right click.
+void RunClearJournalScreen();
+// -1 overwrite, 0 cancel.
+int16_t ConfirmClearJournalOverwrite(int16_t page);
+
+// The pure rules of the page screens.
+// "\dat\save\save0" & page & ".dlq".
+std::string JournalPageFile(int page);
+// "\dat\save\" & base & ".mapl" & slot.
+std::string MapStateFile(const std::string& baseName, int slot);
+// The 714 base names of the slot operations, area characters outer, numbers inner.
+const std::vector<std::string>& MapStateNames();
+// From the first character of a map name: "t" 7, "a"-"d" 10-13, a digit its value.
+int16_t LocationCodeOf(const std::string& mapName);
+// The mean of the four skill levels, halves to even; 0 in clear data (stage 6).
+int32_t JournalLevelOf(const GameStateType& state);
+// "location:..." by LocationCode, "" for a code with no text.
+std::string JournalLocationText(int16_t code);
+// "chapterN...." by StoryStage (255 the empty page's dashes), "" for any other value.
+std::string JournalChapterText(uint8_t chapter);
+
+// Why a page's GameState cannot be played (a field that would index outside its
+// array), or nothing when it can.
+std::optional<std::string> JournalPageProblem(const GameStateType& state);
+// Reads and checks page 0-3's file: the state, or nothing with the reason when the file
+// is missing, short, or holds a value the game cannot use.
+std::optional<GameStateType> ReadJournalPage(int page, std::string* reason = nullptr);
+// The tables' stored values again with the smith's levels of the state added, each
+// result held to 0-255.
+void ApplyUpgradesToTables(const GameStateType& state);
+
+// The ticker messages of the two failures.
+inline constexpr const char* kJournalWriteFailedText = "日誌を書けませんでした";
+inline constexpr const char* kJournalDamagedText = "この日誌は読めません";

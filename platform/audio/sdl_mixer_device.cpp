@@ -141,7 +141,8 @@ class SdlMixerDevice : public Device {
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
     music_ = Mix_LoadMUS(file.string().c_str());
-    if (!music_) throw DataError(file.string() + ": not a playable MIDI file (" + Mix_GetError() + ")");
+    if (!music_)
+      throw DataError(file.string() + ": not a playable MIDI file (" + Mix_GetError() + ")");
     Mix_VolumeMusic(MixerVolume(musicCentibels_));
     Mix_PlayMusic(music_, -1);
   }

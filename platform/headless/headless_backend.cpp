@@ -12,7 +12,12 @@ Backend::Backend(std::vector<ScriptEvent> script, int32_t clockStart) : clock_(c
 
 void Backend::AddEvents(const std::vector<ScriptEvent>& events) {
   // Events already applied stay where they are; new ones join the pending ones.
-  script_.insert(script_.end(), events.begin(), events.end());
+  for (const auto& e : events) {
+    if (e.What == ScriptEvent::kCapture)
+      captures_.emplace(e.Frame, e.File);
+    else
+      script_.push_back(e);
+  }
   std::stable_sort(script_.begin() + std::ptrdiff_t(next_), script_.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.Frame < b.Frame; });
 }
@@ -55,10 +60,12 @@ void Backend::Present(const gfx::Surface& frame) {
   last_ = frame;
   ++presented_;
   if (OnFrame) OnFrame(presented_, last_);
-  for (const auto& e : script_) {
-    if (e.What != ScriptEvent::kCapture || e.Frame != presented_) continue;
-    std::filesystem::path path = e.File;
+  const auto [first, last] = captures_.equal_range(presented_);
+  for (auto it = first; it != last; ++it) {
+    std::filesystem::path path = it->second;
     if (path.is_relative() && !CaptureFolder.empty()) path = CaptureFolder / path;
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     if (!gfx::SavePng(last_, path))
       std::fprintf(stderr, "headless: cannot write %s\n", path.string().c_str());
   }

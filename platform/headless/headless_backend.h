@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ class Backend : public host::Backend {
 
   std::vector<ScriptEvent> script_;
   size_t next_ = 0;
+  std::multimap<int32_t, std::string> captures_;  // by frame number
   int32_t clock_;
   int32_t presented_ = 0;
   // A loop that only pumps events while it watches the clock would never end on a clock

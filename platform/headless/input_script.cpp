@@ -50,8 +50,7 @@ std::vector<ScriptEvent> ParseScript(std::string_view text, const std::string& n
       return int32_t(*code);
     };
     auto button = [&](size_t i) {
-      if (w.size() != i + 1 || (w[i] != "left" && w[i] != "right"))
-        fail("expected left or right");
+      if (w.size() != i + 1 || (w[i] != "left" && w[i] != "right")) fail("expected left or right");
       return int32_t(w[i] == "right" ? 1 : 0);
     };
     const std::string& verb = w.size() > 1 ? w[1] : std::string();

@@ -87,8 +87,8 @@ Vec3 Frame::GetPosition(const Frame& reference) const {
   return ReferenceWorld(reference).InversePoint(WorldPlacement(*p_).Pos);
 }
 
-void Frame::SetOrientation(const Frame& reference, float dx, float dy, float dz, float ux,
-                           float uy, float uz) {
+void Frame::SetOrientation(const Frame& reference, float dx, float dy, float dz, float ux, float uy,
+                           float uz) {
   if (!p_) return;
   const Placement ref = ReferenceWorld(reference);
   const Placement parent = ParentWorld(*p_);

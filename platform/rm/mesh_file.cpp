@@ -115,7 +115,8 @@ std::shared_ptr<const Geometry> ParseMeshFile(const std::filesystem::path& path)
     throw DataError("cannot read the mesh " + path.string() + ": " + importer.GetErrorString());
   }
   auto g = std::make_shared<Geometry>();
-  for (unsigned i = 0; i < scene->mNumMaterials; ++i) g->Materials.push_back(MaterialOf(*scene->mMaterials[i]));
+  for (unsigned i = 0; i < scene->mNumMaterials; ++i)
+    g->Materials.push_back(MaterialOf(*scene->mMaterials[i]));
   if (g->Materials.empty()) g->Materials.push_back({});
   AddNode(*scene, *scene->mRootNode, aiMatrix4x4(), *g);
   Bound(*g);

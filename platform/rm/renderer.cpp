@@ -92,8 +92,8 @@ void GatherVisuals(const FrameData& frame, const Placement& world, const Placeme
 }
 
 ClipVert Mix(const ClipVert& a, const ClipVert& b, float t) {
-  return {a.P + (b.P - a.P) * t,    a.U + (b.U - a.U) * t, a.V + (b.V - a.V) * t,
-          a.R + (b.R - a.R) * t,    a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t};
+  return {a.P + (b.P - a.P) * t, a.U + (b.U - a.U) * t, a.V + (b.V - a.V) * t,
+          a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t};
 }
 
 // Keeps the part of the polygon where sign * (z - plane) >= 0.
@@ -212,7 +212,8 @@ void RenderScene(ViewportData& view, const std::shared_ptr<FrameData>& scene) {
   if (view.Width <= 0 || view.Height <= 0 || !(view.Field > 0) || !(view.Front > 0)) return;
   DeviceData& device = *view.Device;
   gfx::Surface& surface = *device.Target;
-  if (device.Depth.size() != surface.Pixels.size()) device.Depth.assign(surface.Pixels.size(), 0.0f);
+  if (device.Depth.size() != surface.Pixels.size())
+    device.Depth.assign(surface.Pixels.size(), 0.0f);
 
   static thread_local Scratch s;
   s.Lights.clear();

@@ -24,7 +24,8 @@ std::shared_ptr<const TexelData> DecodeBmp(const std::filesystem::path& path) {
   for (int y = 0; y < rgb->h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) +
                                                         size_t(y) * size_t(rgb->pitch));
-    for (int x = 0; x < rgb->w; ++x) out->Texels[size_t(y) * size_t(rgb->w) + x] = row[x] & 0xFFFFFF;
+    for (int x = 0; x < rgb->w; ++x)
+      out->Texels[size_t(y) * size_t(rgb->w) + x] = row[x] & 0xFFFFFF;
   }
   if (SDL_MUSTLOCK(rgb)) SDL_UnlockSurface(rgb);
   SDL_FreeSurface(rgb);

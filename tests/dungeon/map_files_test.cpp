@@ -1,9 +1,10 @@
 // Map files, enemy placement files and the names that cell codes give.
+#include "dungeon/map_files.h"
+
 #include <gtest/gtest.h>
 
 #include "common/data_error.h"
 #include "common/record_io.h"
-#include "dungeon/map_files.h"
 
 namespace {
 

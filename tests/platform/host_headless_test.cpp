@@ -50,9 +50,7 @@ TEST(HeadlessClock, ALoopThatOnlyPumpsEventsStillSeesTimePass) {
   EXPECT_EQ(b.Clock(), start + 5);
 }
 
-TEST(HeadlessClock, TheSeedIsTheClockStart) {
-  EXPECT_EQ(Backend({}, 123456).Clock(), 123456);
-}
+TEST(HeadlessClock, TheSeedIsTheClockStart) { EXPECT_EQ(Backend({}, 123456).Clock(), 123456); }
 
 TEST(HeadlessInput, EventsTakeEffectOnceTheirFrameWasPresented) {
   Backend b(headless::ParseScript("0 key down Space\n2 key down Esc\n3 key up Space\n", "s"));
@@ -73,9 +71,10 @@ TEST(HeadlessInput, EventsTakeEffectOnceTheirFrameWasPresented) {
 }
 
 TEST(HeadlessInput, MouseMovementIsReadOnceAndAnIdlePollReadsZero) {
-  Backend b(headless::ParseScript("0 mouse 30 -4\n0 mouse 70 0\n0 button down left\n"
-                                  "1 button down right\n1 button up left\n",
-                                  "s"));
+  Backend b(
+      headless::ParseScript("0 mouse 30 -4\n0 mouse 70 0\n0 button down left\n"
+                            "1 button down right\n1 button up left\n",
+                            "s"));
   host::MouseReading m = b.ReadMouse();
   EXPECT_EQ(m.Dx, 100);
   EXPECT_EQ(m.Dy, -4);
@@ -114,15 +113,16 @@ TEST(HeadlessFrames, EveryFrameIsSeenAndChosenOnesAreWritten) {
   const fs::path dir = fs::temp_directory_path() / ("tolvane-capture-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  Backend b(headless::ParseScript("2 capture second.png\n", "s"));
+  Backend b(headless::ParseScript("2 capture shots/second.png\n", "s"));
   b.CaptureFolder = dir;
   std::vector<std::pair<int32_t, uint16_t>> seen;
   b.OnFrame = [&](int32_t n, const gfx::Surface& s) { seen.push_back({n, s.Pixels[0]}); };
   for (uint16_t c : {0x1111, 0x2222, 0x3333}) b.Present(Frame(c));
-  EXPECT_EQ(seen, (std::vector<std::pair<int32_t, uint16_t>>{{1, 0x1111}, {2, 0x2222}, {3, 0x3333}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<int32_t, uint16_t>>{{1, 0x1111}, {2, 0x2222}, {3, 0x3333}}));
   EXPECT_EQ(b.PresentedFrames(), 3);
   EXPECT_EQ(b.LastFrame().Pixels[640 * 480 - 1], 0x3333);
-  const gfx::Surface written = gfx::LoadPng(dir / "second.png");
+  const gfx::Surface written = gfx::LoadPng(dir / "shots" / "second.png");
   ASSERT_EQ(written.Width, 640);
   uint8_t r, g, bl, wr, wg, wb;
   gfx::PixelToRgb(0x2222, r, g, bl);
@@ -159,9 +159,10 @@ class RecordingAudio : public ::testing::Test {
     return dir_ / name;
   }
   static std::vector<uint8_t> Wav() {
-    std::vector<uint8_t> w = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't',
-                              ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0,
-                              2, 0, 16, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0, 1, 0, 2, 0};
+    std::vector<uint8_t> w = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W', 'A', 'V', 'E',
+                              'f',  'm',  't', ' ', 16,   0,    0, 0, 1,   0,   1,   0,
+                              0x22, 0x56, 0,   0,   0x44, 0xAC, 0, 0, 2,   0,   16,  0,
+                              'd',  'a',  't', 'a', 4,    0,    0, 0, 1,   0,   2,   0};
     return w;
   }
   fs::path dir_;
@@ -177,8 +178,10 @@ TEST_F(RecordingAudio, RecordsLoadsPlaysAndVolumes) {
   d.SetMusicVolume(600);
   using C = audio::AudioCall;
   const std::vector<C> want = {
-      {C::kLoadSound, 30, "43.wav", -1200, false},  {C::kPlaySound, 30, "43.wav", -1200, false},
-      {C::kSetSoundVolume, 30, "43.wav", -300, false}, {C::kPlayMusic, -1, "dolor.mid", 0, true},
+      {C::kLoadSound, 30, "43.wav", -1200, false},
+      {C::kPlaySound, 30, "43.wav", -1200, false},
+      {C::kSetSoundVolume, 30, "43.wav", -300, false},
+      {C::kPlayMusic, -1, "dolor.mid", 0, true},
       {C::kSetMusicVolume, -1, "dolor.mid", 600, false},
   };
   EXPECT_EQ(d.Calls(), want);
@@ -213,7 +216,7 @@ TEST(MixerVolume, GainOfHundredthsOfADecibelClampedAtTheTop) {
     int volume;
   };
   // 128 * 10^(cB / 2000), rounded.
-  const Case cases[] = {{0, 128},   {600, 128},  {2000, 128}, {-600, 64},
+  const Case cases[] = {{0, 128},    {600, 128}, {2000, 128}, {-600, 64},
                         {-2000, 13}, {-5000, 0}, {-10000, 0}};
   for (const Case& c : cases) EXPECT_EQ(audio::MixerVolume(c.centibels), c.volume) << c.centibels;
 }

@@ -37,9 +37,9 @@ TEST(InputScript, EachLineBecomesItsEvents) {
 
 TEST(InputScript, RefusesWhatItDoesNotUnderstandNamingTheLine) {
   const char* bad[] = {
-      "x key down Esc",      "-1 close",         "3 key down Escc", "3 key sideways Esc",
-      "3 mouse 1",           "3 mouse a b",      "3 button down middle", "3 jump",
-      "0 capture a.png",     "3 capture",        "3 close now",     "3 key down 0x100",
+      "x key down Esc",  "-1 close",    "3 key down Escc",      "3 key sideways Esc",
+      "3 mouse 1",       "3 mouse a b", "3 button down middle", "3 jump",
+      "0 capture a.png", "3 capture",   "3 close now",          "3 key down 0x100",
   };
   for (const char* line : bad) {
     const std::string text = std::string("1 close\n\n") + line + "\n";
@@ -57,11 +57,11 @@ TEST(ScanCodeNames, GameKeysAndNumbers) {
     const char* name;
     int code;
   };
-  const Case cases[] = {{"Esc", 0x01},    {"RETURN", 0x1C}, {"LShift", 0x2A}, {"RShift", 0x36},
-                        {"Space", 0x39},  {"Up", 0xC8},     {"Left", 0xCB},   {"Right", 0xCD},
-                        {"Down", 0xD0},   {"A", 0x1E},      {"q", 0x10},      {"1", 0x02},
-                        {"0", 0x0B},      {"F12", 0x58},    {"0x9c", 0x9C},   {"zz", -1},
-                        {"0x", -1},       {"", -1}};
+  const Case cases[] = {{"Esc", 0x01},   {"RETURN", 0x1C}, {"LShift", 0x2A}, {"RShift", 0x36},
+                        {"Space", 0x39}, {"Up", 0xC8},     {"Left", 0xCB},   {"Right", 0xCD},
+                        {"Down", 0xD0},  {"A", 0x1E},      {"q", 0x10},      {"1", 0x02},
+                        {"0", 0x0B},     {"F12", 0x58},    {"0x9c", 0x9C},   {"zz", -1},
+                        {"0x", -1},      {"", -1}};
   for (const Case& c : cases) {
     const auto code = host::ScanCodeForName(c.name);
     EXPECT_EQ(code ? int(*code) : -1, c.code) << c.name;

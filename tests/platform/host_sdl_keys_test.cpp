@@ -28,7 +28,7 @@ TEST(SdlScanCodes, MapToPcScanCodes) {
       {58, 0x3B},   // F1
       {88, 0x9C},   // keypad Enter
       {0, 0},       // unknown
-      {-1, 0},      {100000, 0},
+      {-1, 0},     {100000, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(int(sdl::PcScanCode(c.sdl)), c.pc) << c.sdl;
 }

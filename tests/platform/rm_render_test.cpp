@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/rm/rm.h"
-#include "tests/support/golden_png.h"
 #include "tests/platform/rm_rig.h"
+#include "tests/support/golden_png.h"
 
 using scene_files::XMaterial;
 
@@ -164,7 +164,8 @@ TEST(RmRender, PointLightAttenuation) {
   struct Case {
     float Distance, Linear;
   };
-  for (const Case& c : {Case{2.5f, 0.2f}, Case{5, 0.2f}, Case{10, 0.2f}, Case{5, 0}, Case{5, 0.05f}}) {
+  for (const Case& c :
+       {Case{2.5f, 0.2f}, Case{5, 0.2f}, Case{10, 0.2f}, Case{5, 0}, Case{5, 0.05f}}) {
     SCOPED_TRACE(testing::Message() << c.Distance << " " << c.Linear);
     RmRig rig("light");
     rig.Scene.DeleteLight(rig.Ambient);
@@ -231,8 +232,8 @@ TEST(RmRender, SpinningObjectAfterMoves) {
   const std::vector<uint16_t> spun = rig.Screen.Pixels;
   // The same object turned an eighth of a turn at once looks the same, up to rounding.
   spinner.SetRotation(rig.Scene, 0, 0, 0, 0);
-  spinner.SetOrientation(rig.Scene, std::sin(3.14159265f / 4), 0, std::cos(3.14159265f / 4), 0,
-                         1, 0);
+  spinner.SetOrientation(rig.Scene, std::sin(3.14159265f / 4), 0, std::cos(3.14159265f / 4), 0, 1,
+                         0);
   rig.Render();
   int differing = 0, drawn = 0;
   for (size_t i = 0; i < spun.size(); ++i) {

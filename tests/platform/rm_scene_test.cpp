@@ -182,8 +182,9 @@ TEST(RmScene, MissingOrBrokenFilesNameTheFile) {
     std::string Name, Contents;
     bool Mesh;
   };
-  for (const Case& c : {Case{"gone.x", "", true}, Case{"broken.x", "xof 0303txt 0032\nMesh {", true},
-                        Case{"gone.bmp", "", false}, Case{"broken.bmp", "BM nonsense", false}}) {
+  for (const Case& c :
+       {Case{"gone.x", "", true}, Case{"broken.x", "xof 0303txt 0032\nMesh {", true},
+        Case{"gone.bmp", "", false}, Case{"broken.bmp", "BM nonsense", false}}) {
     SCOPED_TRACE(c.Name);
     const auto path = rig.File(c.Name);
     if (!c.Contents.empty()) std::ofstream(path) << c.Contents;

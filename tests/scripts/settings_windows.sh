@@ -12,7 +12,7 @@ fi
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 # In a sanitizer build the toolkit's own caches are not leaks of ours.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$source_dir/tests/scripts/gtk_leaks.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$source_dir/tests/scripts/gtk_leaks.supp:print_suppressions=0"
 artefacts="$build/test-artefacts/settings_windows"
 mkdir -p "$artefacts"
 # The programs find dat/ beside themselves, so they run from copies in a scratch folder

@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "shell/drawing.h"
 #include "shell/headless_game.h"
+#include "shell/journal_index.h"
 
 namespace {
 
@@ -75,9 +76,12 @@ TEST_F(Display, ShutdownWritesTheRecordOnceAndShowsThePointer) {
   machine->ShowCursor(false);
   machine->ShowCursor(false);
   AverageFps = 29.5f;
+  JournalIndex.CurrentJournalPage = 2;
   ShutdownSystem();
   EXPECT_EQ(RecordFile(), "\"FPS AVG:29.5\"\r\n");
-  EXPECT_TRUE(GameFileExists("\\dat\\save\\savedata.dlq"));
+  const auto index = ReadGameFile("\\dat\\save\\savedata.dlq");
+  ASSERT_EQ(index.size(), kJournalIndexBytes);
+  EXPECT_EQ(index.back(), 2);
   EXPECT_EQ(machine->CursorCount(), 1);
   EXPECT_FALSE(machine->InputOpen());
   EXPECT_FALSE(machine->Recorder().IsOpen());

@@ -27,7 +27,7 @@ TEST_F(FrameEnd, FrameLengthDecidesRateAndBackClip) {
     float farClip;  // where it settles
   };
   const Case cases[] = {
-      {0, 33, 30, 20.0f}, {20, 33, 30, 20.0f}, {33, 33, 30, 20.0f},
+      {0, 33, 30, 20.0f},  {20, 33, 30, 20.0f}, {33, 33, 30, 20.0f},
       {40, 40, 25, 20.0f}, {41, 41, 24, 15.0f}, {100, 100, 10, 15.0f},
   };
   for (const Case& c : cases) {
@@ -59,7 +59,7 @@ TEST_F(FrameEnd, BackClipTopFollowsBackDepth) {
 }
 
 TEST_F(FrameEnd, AverageIsTheMeanOfEveryFramesRate) {
-  PresentFrame();                            // 0
+  PresentFrame();                              // 0
   for (int i = 0; i < 3; ++i) PresentFrame();  // 30 each
   EXPECT_EQ(FrameCount, 4);
   EXPECT_FLOAT_EQ(AverageFps, 22.5f);

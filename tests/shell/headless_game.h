@@ -13,6 +13,7 @@
 #include "shell/frame_end.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "shell/journal_index.h"
 #include "shell/sound.h"
 #include "support/installation_fixture.h"
 
@@ -65,16 +66,17 @@ class HeadlessGame : public ::testing::Test {
     for (int i = 0; i < 32; ++i) folder->Write("sound/" + std::to_string(i) + ".wav", Wav());
     folder->Write("sound/43.wav", Wav());
   }
-  // The whole set-up in that folder.
+  // The whole set-up in that folder, with the journal index the start-up creates.
   void SetUpSystem() {
     UseSoundFolder();
     InitDirectX();
+    LoadOrCreateJournalIndex();
   }
 
   static std::vector<uint8_t> Wav() {
-    return {'R', 'I', 'F', 'F', 40, 0,    0,    0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-            16,  0,   0,   0,   1,  0,    1,    0, 0x22, 0x56, 0,  0,   0x44, 0xAC, 0,  0,
-            2,   0,   16,  0,   'd', 'a', 't', 'a', 4,   0,   0,   0,   1,   0,   2,   0};
+    return {'R', 'I', 'F', 'F', 40,  0,   0,   0,   'W',  'A',  'V', 'E', 'f',  'm',  't', ' ',
+            16,  0,   0,   0,   1,   0,   1,   0,   0x22, 0x56, 0,   0,   0x44, 0xAC, 0,   0,
+            2,   0,   16,  0,   'd', 'a', 't', 'a', 4,    0,    0,   0,   1,    0,    2,   0};
   }
 
   headless::Backend* machine = nullptr;

@@ -23,8 +23,11 @@ TEST_F(Input, ClickStatesAndTheSharedLatch) {
   };
   const Case cases[] = {
       {"left press, hold, release, press",
-       {{true, false, 1, 0, 1}, {true, false, 2, 0, 1}, {true, false, 2, 0, 1},
-        {false, false, 0, 0, 0}, {true, false, 1, 0, 1}}},
+       {{true, false, 1, 0, 1},
+        {true, false, 2, 0, 1},
+        {true, false, 2, 0, 1},
+        {false, false, 0, 0, 0},
+        {true, false, 1, 0, 1}}},
       {"right pressed while left is held", {{true, false, 1, 0, 1}, {true, true, 2, 2, 1}}},
       {"left released and right pressed in one poll",
        {{true, false, 1, 0, 1}, {false, true, 0, 2, 1}, {false, false, 0, 0, 0}}},
@@ -53,9 +56,9 @@ TEST_F(Input, MovementIsLimitedTo40AndTheCursorToTheScreen) {
     float wantX, wantY;
   };
   const Case cases[] = {
-      {100, 100, 100, -100, 40, -40, 140, 60}, {100, 100, 40, -40, 40, -40, 140, 60},
-      {100, 100, -41, 41, -40, 40, 60, 140},   {100, 100, 0, 0, 0, 0, 100, 100},
-      {300, 230, 40, 40, 40, 40, 319, 239},    {10, 5, -40, -40, -40, -40, 0, 0},
+      {100, 100, 100, -100, 40, -40, 140, 60},  {100, 100, 40, -40, 40, -40, 140, 60},
+      {100, 100, -41, 41, -40, 40, 60, 140},    {100, 100, 0, 0, 0, 0, 100, 100},
+      {300, 230, 40, 40, 40, 40, 319, 239},     {10, 5, -40, -40, -40, -40, 0, 0},
       {10.5f, 7.25f, 1, 1, 1, 1, 11.5f, 8.25f},
   };
   for (const Case& c : cases) {
@@ -89,9 +92,9 @@ TEST_F(Input, HotspotsInOrderWithInclusiveEdges) {
     uint8_t hovered;
   };
   const Case cases[] = {
-      {100, 50, 5},  {140, 55, 5},  {140, 70, 3},   {99, 50, 255},  {141, 60, 3},  {100, 71, 255},
-      {130, 65, 3},  {160, 80, 3},   {161, 80, 255}, {200, 100, 7}, {200, 110, 7},
-      {199.5f, 105, 255}, {200.5f, 105, 255}, {15, 15, 255}, {300, 200, 255},
+      {100, 50, 5},   {140, 55, 5},       {140, 70, 3},       {99, 50, 255},  {141, 60, 3},
+      {100, 71, 255}, {130, 65, 3},       {160, 80, 3},       {161, 80, 255}, {200, 100, 7},
+      {200, 110, 7},  {199.5f, 105, 255}, {200.5f, 105, 255}, {15, 15, 255},  {300, 200, 255},
   };
   for (const Case& c : cases) {
     CursorX = c.x;
@@ -140,10 +143,9 @@ TEST_F(Input, TheGlideCoversTheWholeDistanceInSixOverlays) {
     float endX, endY;
   };
   const Case cases[] = {
-      {10, 20, 110, 20, 110, 20},         {300, 200, 0, 0, 0, 0},
-      {0, 0, 319, 239, 319, 239},         {50, 50, 57, 43, 57, 43},
-      {10.5f, 0, 100, 0, 100.5f, 0},      // 89.5 rounds half to even: 90
-      {11.5f, 0, 100, 0, 99.5f, 0},       // 88.5 rounds to 88
+      {10, 20, 110, 20, 110, 20},   {300, 200, 0, 0, 0, 0},        {0, 0, 319, 239, 319, 239},
+      {50, 50, 57, 43, 57, 43},     {10.5f, 0, 100, 0, 100.5f, 0},  // 89.5 rounds half to even: 90
+      {11.5f, 0, 100, 0, 99.5f, 0},                                 // 88.5 rounds to 88
   };
   for (const Case& c : cases) {
     CursorX = c.fromX;
@@ -176,8 +178,8 @@ TEST_F(Input, TickerSlidesInSettlesAndEndsAtAge76) {
     int16_t barX, textX;
   };
   // Positions after the update at each age.
-  const Row rows[] = {{0, 304, 320},  {9, 160, 320},  {19, 0, 160},  {24, 0, 80},
-                      {49, 0, 55},    {54, 0, 30},    {69, -150, -210}, {75, -342, -306}};
+  const Row rows[] = {{0, 304, 320}, {9, 160, 320}, {19, 0, 160},     {24, 0, 80},
+                      {49, 0, 55},   {54, 0, 30},   {69, -150, -210}, {75, -342, -306}};
   size_t next = 0;
   for (int16_t age = 0; age <= 75; ++age) {
     UpdateTickerMessages();

@@ -25,8 +25,8 @@ TEST_F(Sound, MusicVolumeFromTheSettingAndThePercentage) {
     int32_t centibels;
   };
   const Case cases[] = {
-      {100, 80, 600},    {100, 60, -800},  {0, 80, -5000},  {0, 60, -5000}, {0, 0, -5000},
-      {50, 80, -2200},   {100, 100, 2000}, {33, 80, -3152}, {100, 0, -5000},
+      {100, 80, 600},  {100, 60, -800},  {0, 80, -5000},  {0, 60, -5000},  {0, 0, -5000},
+      {50, 80, -2200}, {100, 100, 2000}, {33, 80, -3152}, {100, 0, -5000},
   };
   for (const Case& c : cases) {
     ConfigRecord.MusicVolume = c.musicVolume;

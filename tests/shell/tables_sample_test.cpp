@@ -2,20 +2,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "battle/enemy_record.h"
 #include "common/paths.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/host/backend.h"
 #include "shell/data_tables.h"
+#include "shell/game_data.h"
+#include "shell/journal_index.h"
 #include "shell/talk_table.h"
+#include "support/installation_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
+const fs::path kSample = fs::path(TOLVANE_BINARY_DIR) / "dat";
+
 TEST(SampleInstallation, EveryTableReads) {
-  const std::filesystem::path root = TOLVANE_BINARY_DIR;
-  if (!std::filesystem::exists(root / "dat" / "dat" / "data013.dlq")) {
-    GTEST_SKIP() << "no sample installation in " << root;
+  if (!fs::exists(kSample / "dat" / "data013.dlq")) {
+    GTEST_SKIP() << "no sample installation in " << kSample;
   }
-  SetProgramFolder(root);
+  SetProgramFolder(TOLVANE_BINARY_DIR);
   EXPECT_NO_THROW({
     ReadWeaponTable();
     ReadShieldTable();
@@ -31,6 +40,19 @@ TEST(SampleInstallation, EveryTableReads) {
   });
   EXPECT_FALSE(WeaponTable[1].Name.empty());
   SetProgramFolder({});
+}
+
+// A copy, so that the first start's journal index is not written into the build's saves.
+TEST(SampleInstallation, LoadGameDataLoadsItAll) {
+  if (!fs::exists(kSample / ".stamp")) GTEST_SKIP() << "the sample installation is not built";
+  test_support::TempProgramFolder folder("sample");
+  fs::remove_all(folder.Root() / "dat");
+  fs::copy(kSample, folder.Root() / "dat", fs::copy_options::recursive);
+  fs::remove(folder.Dat("save/savedata.dlq"));
+  host::UseBackend(std::make_unique<headless::Backend>());
+  EXPECT_NO_THROW(LoadGameData());
+  EXPECT_EQ(fs::file_size(folder.Dat("save/savedata.dlq")), 42u);
+  EXPECT_EQ(JournalIndex.CurrentJournalPage, 4);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ inline bool ReadPngRgb(const std::filesystem::path& path, int& width, int& heigh
 
 // name is relative to tests/golden/, e.g. "rm/corridor_0.png".
 inline void ExpectMatchesGolden(const gfx::Surface& s, const std::string& name) {
-  const std::filesystem::path path = std::filesystem::path(TOLVANE_SOURCE_DIR) / "tests/golden" / name;
+  const std::filesystem::path path =
+      std::filesystem::path(TOLVANE_SOURCE_DIR) / "tests/golden" / name;
   const char* update = std::getenv("TOLVANE_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     std::filesystem::create_directories(path.parent_path());

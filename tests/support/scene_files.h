@@ -49,11 +49,12 @@ inline void WriteQuadsX(const std::filesystem::path& path, const std::vector<XVe
     out << " 4;" << 4 * q << "," << 4 * q + 1 << "," << 4 * q + 2 << "," << 4 * q + 3 << ";"
         << (q + 1 < n / 4 ? "," : ";") << "\n";
   }
-  if (material) out << " MeshMaterialList { 1; " << n / 4 << "; " << [&] {
-    std::string s;
-    for (size_t q = 0; q < n / 4; ++q) s += (q ? ",0" : "0");
-    return s;
-  }() << ";; {Skin} }\n";
+  if (material)
+    out << " MeshMaterialList { 1; " << n / 4 << "; " << [&] {
+      std::string s;
+      for (size_t q = 0; q < n / 4; ++q) s += (q ? ",0" : "0");
+      return s;
+    }() << ";; {Skin} }\n";
   out << " MeshTextureCoords {\n  " << n << ";\n";
   for (size_t i = 0; i < n; ++i) {
     out << "  " << Num(corners[i].U) << ";" << Num(corners[i].V) << ";" << (i + 1 < n ? "," : ";")
@@ -65,15 +66,21 @@ inline void WriteQuadsX(const std::filesystem::path& path, const std::vector<XVe
 // The standard pieces of a 4-unit cell, centred on the frame's origin: a wall in the
 // x-y plane facing -z, a floor 2 below facing up, a ceiling 2 above facing down.
 inline std::vector<XVertex> WallQuad(float half = 2) {
-  return {{-half, half, 0, 0, 0}, {half, half, 0, 1, 0}, {half, -half, 0, 1, 1},
+  return {{-half, half, 0, 0, 0},
+          {half, half, 0, 1, 0},
+          {half, -half, 0, 1, 1},
           {-half, -half, 0, 0, 1}};
 }
 inline std::vector<XVertex> FloorQuad(float half = 2, float y = -2) {
-  return {{-half, y, half, 0, 0}, {half, y, half, 1, 0}, {half, y, -half, 1, 1},
+  return {{-half, y, half, 0, 0},
+          {half, y, half, 1, 0},
+          {half, y, -half, 1, 1},
           {-half, y, -half, 0, 1}};
 }
 inline std::vector<XVertex> CeilingQuad(float half = 2, float y = 2) {
-  return {{-half, y, -half, 0, 0}, {half, y, -half, 1, 0}, {half, y, half, 1, 1},
+  return {{-half, y, -half, 0, 0},
+          {half, y, -half, 1, 0},
+          {half, y, half, 1, 1},
           {-half, y, half, 0, 1}};
 }
 

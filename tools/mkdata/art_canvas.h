@@ -174,12 +174,14 @@ class Canvas {
       }
       std::sort(xs.begin(), xs.end());
       for (size_t i = 0; i + 1 < xs.size(); i += 2)
-        for (int32_t x = int32_t(std::ceil(xs[i] - 0.5)); x < int32_t(std::ceil(xs[i + 1] - 0.5)); ++x)
+        for (int32_t x = int32_t(std::ceil(xs[i] - 0.5)); x < int32_t(std::ceil(xs[i + 1] - 0.5));
+             ++x)
           Set(x, y, c);
     }
   }
   void VerticalGradient(int32_t x, int32_t y, int32_t w, int32_t h, Rgb top, Rgb bottom) {
-    for (int32_t j = 0; j < h; ++j) Fill(x, y + j, w, 1, Mix(top, bottom, h > 1 ? double(j) / (h - 1) : 0));
+    for (int32_t j = 0; j < h; ++j)
+      Fill(x, y + j, w, 1, Mix(top, bottom, h > 1 ? double(j) / (h - 1) : 0));
   }
   // A dark rim around every drawn region of the rectangle (pixel-art outline).
   void Outline(int32_t x, int32_t y, int32_t w, int32_t h, Rgb c) {
@@ -198,8 +200,8 @@ class Canvas {
         if (edge[size_t(j) * w + i]) Set(x + i, y + j, c);
   }
   // Copies a rectangle of another canvas; with keyed, key pixels are skipped.
-  void Paste(const Canvas& src, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx, int32_t dy,
-             bool keyed = true) {
+  void Paste(const Canvas& src, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
+             int32_t dy, bool keyed = true) {
     for (int32_t j = 0; j < h; ++j)
       for (int32_t i = 0; i < w; ++i) {
         if (!src.Inside(sx + i, sy + j)) continue;
@@ -211,7 +213,9 @@ class Canvas {
         Set(dx + i, dy + j, c);
       }
   }
-  void Paste(const Canvas& src, int32_t dx, int32_t dy) { Paste(src, 0, 0, src.w_, src.h_, dx, dy); }
+  void Paste(const Canvas& src, int32_t dx, int32_t dy) {
+    Paste(src, 0, 0, src.w_, src.h_, dx, dy);
+  }
   const std::vector<Rgb>& Pixels() const { return px_; }
 
  private:

@@ -116,7 +116,8 @@ class MeshBuilder {
     s += "  " + std::to_string(faces_.size()) + ";\n" + FaceList("  ") + " }\n";
     s += "\n MeshTextureCoords {\n  " + std::to_string(uv_.size()) + ";\n";
     for (size_t k = 0; k < uv_.size(); ++k)
-      s += "  " + Num(uv_[k].U) + ";" + Num(uv_[k].V) + ";" + (k + 1 < uv_.size() ? "," : ";") + "\n";
+      s += "  " + Num(uv_[k].U) + ";" + Num(uv_[k].V) + ";" + (k + 1 < uv_.size() ? "," : ";") +
+           "\n";
     s += " }\n\n MeshMaterialList {\n  " + std::to_string(materials_.size()) + ";\n  " +
          std::to_string(faces_.size()) + ";\n";
     for (size_t k = 0; k < faces_.size(); ++k)
@@ -124,7 +125,8 @@ class MeshBuilder {
     for (const MeshMaterial& m : materials_) {
       s += "  Material {\n   " + Num(m.R) + ";" + Num(m.G) + ";" + Num(m.B) + ";" + Num(m.A) +
            ";;\n   " + Num(m.Power) + ";\n   " + Num(m.SpecR) + ";" + Num(m.SpecG) + ";" +
-           Num(m.SpecB) + ";;\n   " + Num(m.EmR) + ";" + Num(m.EmG) + ";" + Num(m.EmB) + ";;\n  }\n";
+           Num(m.SpecB) + ";;\n   " + Num(m.EmR) + ";" + Num(m.EmG) + ";" + Num(m.EmB) +
+           ";;\n  }\n";
     }
     s += " }\n}\n";
     return s;

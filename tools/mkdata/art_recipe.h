@@ -1,11 +1,10 @@
 #pragma once
 // Character-grid sprites: a palette of one-character names and rows of those characters.
 // "." and " " are transparent. Header-only so that the tests can feed it broken recipes.
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "common/data_error.h"
@@ -42,14 +41,16 @@ inline Palette ParsePalette(const nlohmann::json& j, const std::string& where) {
   if (!j.is_object()) throw DataError(where + ": \"palette\" must be an object");
   for (auto& [name, value] : j.items()) {
     if (name.size() != 1 || name == "." || name == " ")
-      throw DataError(where + ": palette name \"" + name + "\" must be one character other than '.'");
+      throw DataError(where + ": palette name \"" + name +
+                      "\" must be one character other than '.'");
     if (!value.is_string()) throw DataError(where + ": palette entry " + name + " must be a text");
     p[name[0]] = ParseColour(value.get<std::string>(), where + ": palette entry " + name);
   }
   return p;
 }
 
-inline Canvas ParseGrid(const nlohmann::json& rows, const Palette& palette, const std::string& where) {
+inline Canvas ParseGrid(const nlohmann::json& rows, const Palette& palette,
+                        const std::string& where) {
   if (!rows.is_array() || rows.empty()) throw DataError(where + ": rows must be a list of texts");
   size_t width = 0;
   for (auto& r : rows) {

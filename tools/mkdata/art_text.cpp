@@ -24,7 +24,9 @@ void ForGlyphPixels(std::string_view utf8, Fn fn) {
 int32_t TextWidth(std::string_view utf8) { return gfx::TextWidth(utf8); }
 
 void Text(Canvas& c, int32_t x, int32_t y, std::string_view utf8, Rgb colour, int32_t scale) {
-  ForGlyphPixels(utf8, [&](int32_t i, int32_t j) { c.Fill(x + i * scale, y + j * scale, scale, scale, colour); });
+  ForGlyphPixels(utf8, [&](int32_t i, int32_t j) {
+    c.Fill(x + i * scale, y + j * scale, scale, scale, colour);
+  });
 }
 
 void TextOutlined(Canvas& c, int32_t x, int32_t y, std::string_view utf8, Rgb colour, Rgb rim,

@@ -28,10 +28,9 @@ namespace mkdata {
 namespace {
 
 const std::map<std::string, int16_t> kCommandNames{
-    {"goto", 0},   {"model", 1},    {"trap", 5},   {"give", 6},    {"set", 7},
-    {"remove", 8}, {"if", 9},       {"else", 10},  {"endif", 11},  {"message", 13},
-    {"move", 14},  {"coins", 15},   {"scene", 16}, {"memo", 17},   {"spell", 18},
-    {"sound", 19}, {"end", 20}};
+    {"goto", 0},   {"model", 1}, {"trap", 5},   {"give", 6},     {"set", 7},   {"remove", 8},
+    {"if", 9},     {"else", 10}, {"endif", 11}, {"message", 13}, {"move", 14}, {"coins", 15},
+    {"scene", 16}, {"memo", 17}, {"spell", 18}, {"sound", 19},   {"end", 20}};
 
 struct MapSource {
   MapCellsType Cells;
@@ -40,7 +39,8 @@ struct MapSource {
 };
 
 // Splits a line into words; "..." is one word (without its quotes).
-std::vector<std::string> Words(const std::string& line, const std::function<void(std::string)>& fail) {
+std::vector<std::string> Words(const std::string& line,
+                               const std::function<void(std::string)>& fail) {
   std::vector<std::string> out;
   std::size_t i = 0;
   while (i < line.size()) {
@@ -152,11 +152,13 @@ MapSource ParseMap(const fs::path& file) {
         const int object = Number(code == 14 ? script->Args(slot, 1) : a1, fail);
         if (object < 0 || object > 31) fail("object " + std::to_string(object) + " outside 0-31");
       }
-      if (code == 1 && (Number(script->Args(slot, 1), fail) < 0 || Number(script->Args(slot, 1), fail) > 35))
+      if (code == 1 &&
+          (Number(script->Args(slot, 1), fail) < 0 || Number(script->Args(slot, 1), fail) > 35))
         fail("model outside 0-35");
       if ((code == 7 || code == 9) && (Number(a1, fail) < 0 || Number(a1, fail) > 30))
         fail("variable outside 0-30");
-      if (code == 14 && (Number(script->Args(slot, 2), fail) < 0 || Number(script->Args(slot, 2), fail) > 4))
+      if (code == 14 &&
+          (Number(script->Args(slot, 2), fail) < 0 || Number(script->Args(slot, 2), fail) > 4))
         fail("direction outside 0-4");
       if (code == 17 && (Number(a1, fail) < 0 || Number(a1, fail) > 14)) fail("memo outside 0-14");
       if (code == 18 && (Number(a1, fail) < 0 || Number(a1, fail) > 16)) fail("spell outside 0-16");

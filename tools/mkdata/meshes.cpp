@@ -35,16 +35,18 @@ void Save(const fs::path& dir, const std::string& name, const MeshBuilder& m) {
 
 // Faces of a slab in a wall's plane that show into the cell (and its reveals), never the
 // back at z 0 where the neighbouring cell's own wall lies.
-void WallBlock(MeshBuilder& m, double x0, double x1, double y0, double y1, double depth, int32_t mat,
-               bool tile = true) {
-  auto uv = [&](double x, double y) { return tile ? Uv{(x + kHalf) / 4, (kCeiling - y) / 4} : Uv{}; };
+void WallBlock(MeshBuilder& m, double x0, double x1, double y0, double y1, double depth,
+               int32_t mat, bool tile = true) {
+  auto uv = [&](double x, double y) {
+    return tile ? Uv{(x + kHalf) / 4, (kCeiling - y) / 4} : Uv{};
+  };
   const double z = -depth;
   m.Panel({x0, y1, z}, {x1 - x0, 0, 0}, {0, y0 - y1, 0}, mat, uv(x0, y1), uv(x1, y0));
   if (depth > 0) {
-    m.Panel({x0, y1, 0}, {x1 - x0, 0, 0}, {0, 0, z}, mat, {0, 0}, {1, 0.05});       // top
-    m.Panel({x0, y0, z}, {x1 - x0, 0, 0}, {0, 0, depth}, mat, {0, 0}, {1, 0.05});   // underside
-    m.Panel({x0, y1, 0}, {0, 0, z}, {0, y0 - y1, 0}, mat, {0, 0}, {0.05, 1});       // left end
-    m.Panel({x1, y1, z}, {0, 0, depth}, {0, y0 - y1, 0}, mat, {0, 0}, {0.05, 1});   // right end
+    m.Panel({x0, y1, 0}, {x1 - x0, 0, 0}, {0, 0, z}, mat, {0, 0}, {1, 0.05});      // top
+    m.Panel({x0, y0, z}, {x1 - x0, 0, 0}, {0, 0, depth}, mat, {0, 0}, {1, 0.05});  // underside
+    m.Panel({x0, y1, 0}, {0, 0, z}, {0, y0 - y1, 0}, mat, {0, 0}, {0.05, 1});      // left end
+    m.Panel({x1, y1, z}, {0, 0, depth}, {0, y0 - y1, 0}, mat, {0, 0}, {0.05, 1});  // right end
   }
 }
 
@@ -56,7 +58,8 @@ MeshBuilder Floor() {
 }
 
 // A face seen from below at height y.
-void CeilingPanel(MeshBuilder& m, double x0, double z0, double x1, double z1, double y, int32_t mat) {
+void CeilingPanel(MeshBuilder& m, double x0, double z0, double x1, double z1, double y,
+                  int32_t mat) {
   m.Panel({x0, y, z0}, {x1 - x0, 0, 0}, {0, 0, z1 - z0}, mat, {(x0 + 2) / 4, (z0 + 2) / 4},
           {(x1 + 2) / 4, (z1 + 2) / 4});
 }
@@ -83,7 +86,8 @@ MeshBuilder Ceiling(int32_t variant) {
       Vec3 k[4] = {{-2, kCeiling, -2}, {2, kCeiling, -2}, {2, kCeiling, 2}, {-2, kCeiling, 2}};
       Uv t[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
       for (int i = 0; i < 4; ++i)
-        m.FaceToward({k[i], k[(i + 1) % 4], c}, {t[i], t[(i + 1) % 4], {0.5, 0.5}}, {0, -1, 0}, mat);
+        m.FaceToward({k[i], k[(i + 1) % 4], c}, {t[i], t[(i + 1) % 4], {0.5, 0.5}}, {0, -1, 0},
+                     mat);
       break;
     }
     case 3:  // a high ceiling with a frieze
@@ -109,7 +113,10 @@ MeshBuilder Ceiling(int32_t variant) {
         Vec3 p0{-2 * std::cos(a0), kCeiling + rise * std::sin(a0), -2};
         Vec3 p1{-2 * std::cos(a1), kCeiling + rise * std::sin(a1), -2};
         m.FaceToward({p0, p1, p1 + Vec3{0, 0, 4}, p0 + Vec3{0, 0, 4}},
-                     {{double(i) / n, 0}, {double(i + 1) / n, 0}, {double(i + 1) / n, 1}, {double(i) / n, 1}},
+                     {{double(i) / n, 0},
+                      {double(i + 1) / n, 0},
+                      {double(i + 1) / n, 1},
+                      {double(i) / n, 1}},
                      {0, -1, 0}, mat);
         // End caps close the arch above the walls at both ends.
         for (double z : {-2.0, 2.0}) {
@@ -131,8 +138,9 @@ MeshBuilder Ceiling(int32_t variant) {
         double a = side * kPi / 2;
         Vec3 dir{std::cos(a), 0, std::sin(a)}, along{-std::sin(a), 0, std::cos(a)};
         Vec3 tl = dir * 1.2 + along * -1.2 + Vec3{0, kCeiling + 0.5, 0};
-        m.FaceToward({tl, tl + along * 2.4, tl + along * 2.4 + Vec3{0, -0.5, 0}, tl + Vec3{0, -0.5, 0}},
-                     {{0, 0}, {1, 0}, {1, 0.12}, {0, 0.12}}, dir * -1, mat);
+        m.FaceToward(
+            {tl, tl + along * 2.4, tl + along * 2.4 + Vec3{0, -0.5, 0}, tl + Vec3{0, -0.5, 0}},
+            {{0, 0}, {1, 0}, {1, 0.12}, {0, 0.12}}, dir * -1, mat);
       }
       break;
     }
@@ -189,7 +197,8 @@ MeshBuilder Wall(int32_t variant) {
       int32_t gold = m.AddMaterial(Colour(0.9, 0.75, 0.3, 1, 0.2));
       WallBlock(m, -2, 2, kCeiling - 0.2, kCeiling, 0.2, gold, false);
       WallBlock(m, -0.8, 0.8, 0.4, kCeiling - 0.2, 0.05, cloth, false);
-      m.FaceToward({{-0.8, 0.4, -0.06}, {0.8, 0.4, -0.06}, {0, -0.2, -0.06}}, {}, {0, 0, -1}, cloth);
+      m.FaceToward({{-0.8, 0.4, -0.06}, {0.8, 0.4, -0.06}, {0, -0.2, -0.06}}, {}, {0, 0, -1},
+                   cloth);
       break;
     }
     case 7: {  // a shimmering veil
@@ -220,14 +229,17 @@ MeshBuilder Wall(int32_t variant) {
 }
 
 // A ball whose texture wraps once round it, the middle of the picture facing local +z.
-void Ball(MeshBuilder& m, Vec3 c, double rx, double ry, int32_t mat, int32_t seg = 10, int32_t rings = 7) {
+void Ball(MeshBuilder& m, Vec3 c, double rx, double ry, int32_t mat, int32_t seg = 10,
+          int32_t rings = 7) {
   auto at = [&](double u, double v) {
     double a = (u - 0.5) * 2 * kPi, t = v * kPi;
-    return Vec3{c.X - std::sin(a) * std::sin(t) * rx, c.Y + std::cos(t) * ry, c.Z + std::cos(a) * std::sin(t) * rx};
+    return Vec3{c.X - std::sin(a) * std::sin(t) * rx, c.Y + std::cos(t) * ry,
+                c.Z + std::cos(a) * std::sin(t) * rx};
   };
   for (int32_t j = 0; j < rings; ++j)
     for (int32_t i = 0; i < seg; ++i) {
-      double u0 = double(i) / seg, u1 = double(i + 1) / seg, v0 = double(j) / rings, v1 = double(j + 1) / rings;
+      double u0 = double(i) / seg, u1 = double(i + 1) / seg, v0 = double(j) / rings,
+             v1 = double(j + 1) / rings;
       Vec3 p[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
       Vec3 mid = at((u0 + u1) / 2, (v0 + v1) / 2) - c;
       m.FaceToward({p[0], p[1], p[2], p[3]}, {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}, mid, mat);
@@ -259,8 +271,8 @@ MeshBuilder Rubble() {
   struct B {
     double x0, y0, z0, x1, y1, z1;
   };
-  const B blocks[] = {{-1.9, -2, -1.2, 0.2, -0.8, 1.4},  {-0.3, -2, -1.6, 1.8, -1.1, 0.6},
-                      {0.4, -2, 0.2, 1.9, -0.3, 1.8},    {-1.4, -0.8, -0.5, -0.1, 0.1, 0.9},
+  const B blocks[] = {{-1.9, -2, -1.2, 0.2, -0.8, 1.4},   {-0.3, -2, -1.6, 1.8, -1.1, 0.6},
+                      {0.4, -2, 0.2, 1.9, -0.3, 1.8},     {-1.4, -0.8, -0.5, -0.1, 0.1, 0.9},
                       {0.5, -1.1, -1.2, 1.3, -0.5, -0.3}, {-1.8, -2, 1.3, -0.6, -1.4, 1.9}};
   for (const B& b : blocks) m.Box({b.x0, b.y0, b.z0}, {b.x1, b.y1, b.z1}, mat, 0.35);
   return m;
@@ -269,7 +281,8 @@ MeshBuilder Rubble() {
 MeshBuilder Step() {
   MeshBuilder m;
   int32_t mat = m.AddMaterial(Colour(1, 1, 1));
-  for (int k = 0; k < 4; ++k) m.Box({-2, kFloor, -2.0 + k}, {2, kFloor + 1.0 * (k + 1), -1.0 + k}, mat, 0.25);
+  for (int k = 0; k < 4; ++k)
+    m.Box({-2, kFloor, -2.0 + k}, {2, kFloor + 1.0 * (k + 1), -1.0 + k}, mat, 0.25);
   return m;
 }
 
@@ -311,7 +324,8 @@ MeshBuilder Obelisk() {
     Vec3 bl = dir * b + along * -b + Vec3{0, y0, 0}, br = dir * b + along * b + Vec3{0, y0, 0};
     Vec3 tl = dir * t + along * -t + Vec3{0, y1, 0}, tr = dir * t + along * t + Vec3{0, y1, 0};
     m.FaceToward({tl, tr, br, bl}, {{0.15, 0}, {0.85, 0}, {1, 1}, {0, 1}}, dir, mat);
-    m.FaceToward({tl, tr, Vec3{0, apex, 0}}, {{0, 0}, {1, 0}, {0.5, 0.2}}, dir + Vec3{0, 0.6, 0}, mat);
+    m.FaceToward({tl, tr, Vec3{0, apex, 0}}, {{0, 0}, {1, 0}, {0.5, 0.2}}, dir + Vec3{0, 0.6, 0},
+                 mat);
   }
   return m;
 }
@@ -338,7 +352,8 @@ MeshBuilder Lever(bool on) {
   MeshBuilder m;
   int32_t stone = m.AddMaterial(Colour(0.55, 0.55, 0.6));
   int32_t iron = m.AddMaterial(Colour(0.3, 0.3, 0.32));
-  int32_t knob = on ? m.AddMaterial(Colour(0.3, 1.0, 0.4, 1, 0.6)) : m.AddMaterial(Colour(0.9, 0.2, 0.15, 1, 0.3));
+  int32_t knob = on ? m.AddMaterial(Colour(0.3, 1.0, 0.4, 1, 0.6))
+                    : m.AddMaterial(Colour(0.9, 0.2, 0.15, 1, 0.3));
   m.Box({-0.5, kFloor, -0.5}, {0.5, -0.9, 0.5}, stone);
   m.Box({-0.3, -0.9, -0.2}, {0.3, -0.8, 0.2}, iron);
   const double tilt = on ? 0.5 : -0.5;
@@ -346,17 +361,20 @@ MeshBuilder Lever(bool on) {
   const double w = 0.06;
   for (int side = 0; side < 4; ++side) {
     double a = side * kPi / 2;
-    Vec3 off{std::cos(a) * w, 0, std::sin(a) * w}, nxt{std::cos(a + kPi / 2) * w, 0, std::sin(a + kPi / 2) * w};
+    Vec3 off{std::cos(a) * w, 0, std::sin(a) * w},
+        nxt{std::cos(a + kPi / 2) * w, 0, std::sin(a + kPi / 2) * w};
     m.FaceToward({base + off, base + nxt, tip + nxt, tip + off}, {}, off + nxt, iron);
   }
-  m.Box({tip.X - 0.15, tip.Y - 0.15, tip.Z - 0.15}, {tip.X + 0.15, tip.Y + 0.15, tip.Z + 0.15}, knob, 0, true);
+  m.Box({tip.X - 0.15, tip.Y - 0.15, tip.Z - 0.15}, {tip.X + 0.15, tip.Y + 0.15, tip.Z + 0.15},
+        knob, 0, true);
   return m;
 }
 
 MeshBuilder PushSwitch(bool on) {
   MeshBuilder m;
   int32_t stone = m.AddMaterial(Colour(0.5, 0.48, 0.45));
-  int32_t cap = on ? m.AddMaterial(Colour(0.3, 0.6, 1.0, 1, 0.7)) : m.AddMaterial(Colour(0.45, 0.45, 0.5));
+  int32_t cap =
+      on ? m.AddMaterial(Colour(0.3, 0.6, 1.0, 1, 0.7)) : m.AddMaterial(Colour(0.45, 0.45, 0.5));
   m.Box({-0.6, kFloor, -0.6}, {0.6, -1.2, 0.6}, stone);
   m.Box({-0.4, -1.2, -0.4}, {0.4, on ? -1.12 : -0.95, 0.4}, cap);
   return m;
@@ -386,11 +404,14 @@ MeshBuilder Crystal() {
   const int32_t n = 6;
   for (int32_t i = 0; i < n; ++i) {
     double a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
-    Vec3 p0{0.6 * std::cos(a0), -0.4, 0.6 * std::sin(a0)}, p1{0.6 * std::cos(a1), -0.4, 0.6 * std::sin(a1)};
+    Vec3 p0{0.6 * std::cos(a0), -0.4, 0.6 * std::sin(a0)},
+        p1{0.6 * std::cos(a1), -0.4, 0.6 * std::sin(a1)};
     Vec3 out{std::cos((a0 + a1) / 2), 0, std::sin((a0 + a1) / 2)};
     double u0 = double(i) / n, u1 = double(i + 1) / n;
-    m.FaceToward({top, p0, p1}, {{(u0 + u1) / 2, 0}, {u0, 0.5}, {u1, 0.5}}, out + Vec3{0, 0.5, 0}, mat);
-    m.FaceToward({bottom, p0, p1}, {{(u0 + u1) / 2, 1}, {u0, 0.5}, {u1, 0.5}}, out + Vec3{0, -0.5, 0}, mat);
+    m.FaceToward({top, p0, p1}, {{(u0 + u1) / 2, 0}, {u0, 0.5}, {u1, 0.5}}, out + Vec3{0, 0.5, 0},
+                 mat);
+    m.FaceToward({bottom, p0, p1}, {{(u0 + u1) / 2, 1}, {u0, 0.5}, {u1, 0.5}},
+                 out + Vec3{0, -0.5, 0}, mat);
   }
   return m;
 }
@@ -424,10 +445,13 @@ MeshBuilder Book() {
   m.Box({-0.6, kFloor, -0.5}, {0.6, kFloor + 0.15, 0.5}, wood);
   m.Box({-0.8, -0.9, -0.55}, {0.8, -0.8, 0.55}, wood, 0, true);
   // The open book on the stand, its pages (left and right halves of the picture) tilted up.
-  Vec3 nearL{-0.7, -0.78, -0.45}, nearR{0.7, -0.78, -0.45}, farL{-0.7, -0.5, 0.45}, farR{0.7, -0.5, 0.45};
+  Vec3 nearL{-0.7, -0.78, -0.45}, nearR{0.7, -0.78, -0.45}, farL{-0.7, -0.5, 0.45},
+      farR{0.7, -0.5, 0.45};
   Vec3 nearM{0, -0.8, -0.45}, farM{0, -0.52, 0.45};
-  m.FaceToward({farL, farM, nearM, nearL}, {{0, 0}, {0.5, 0}, {0.5, 1}, {0, 1}}, {0, 1, -0.3}, page);
-  m.FaceToward({farM, farR, nearR, nearM}, {{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}}, {0, 1, -0.3}, page);
+  m.FaceToward({farL, farM, nearM, nearL}, {{0, 0}, {0.5, 0}, {0.5, 1}, {0, 1}}, {0, 1, -0.3},
+               page);
+  m.FaceToward({farM, farR, nearR, nearM}, {{0.5, 0}, {1, 0}, {1, 1}, {0.5, 1}}, {0, 1, -0.3},
+               page);
   return m;
 }
 

@@ -199,15 +199,20 @@ std::vector<uint8_t> PieceBytes(const fs::path& file, const json& root) {
   }
 
   std::vector<uint8_t> out;
-  std::vector<uint8_t> header{0, 1, 0, static_cast<uint8_t>(tracks.size() + 1),
+  std::vector<uint8_t> header{0,
+                              1,
+                              0,
+                              static_cast<uint8_t>(tracks.size() + 1),
                               static_cast<uint8_t>(kTicksPerBeat >> 8),
                               static_cast<uint8_t>(kTicksPerBeat & 0xFF)};
   auto append = [&](const std::vector<uint8_t>& b) { out.insert(out.end(), b.begin(), b.end()); };
   append(Chunk("MThd", header));
   const uint32_t usPerBeat = static_cast<uint32_t>(60000000 / tempo);
   std::vector<NoteEvent> conductor{
-      {0, 0, {0xFF, 0x51, 0x03, static_cast<uint8_t>(usPerBeat >> 16),
-              static_cast<uint8_t>(usPerBeat >> 8), static_cast<uint8_t>(usPerBeat)}},
+      {0,
+       0,
+       {0xFF, 0x51, 0x03, static_cast<uint8_t>(usPerBeat >> 16),
+        static_cast<uint8_t>(usPerBeat >> 8), static_cast<uint8_t>(usPerBeat)}},
       {0, 0, {0xFF, 0x58, 0x04, 4, 2, 24, 8}}};
   append(TrackBytes(conductor, length));
   for (auto& t : tracks) append(TrackBytes(std::move(t), length));

@@ -14,8 +14,10 @@ constexpr double kPi = 3.14159265358979;
 const Rgb kInk{20, 16, 24}, kWhite{250, 250, 250};
 
 // Element codes: 0 none, 1 fire, 2 ice, 3 lightning, 4 shadow, 5 light, 6 wind.
-const Rgb kCore[7] = {Hex(0xffffff), Hex(0xfff080), Hex(0xe0f8ff), Hex(0xffffc0), Hex(0xe0b0ff), Hex(0xffffff), Hex(0xe0ffe0)};
-const Rgb kGlow[7] = {Hex(0xa0a0b8), Hex(0xff5010), Hex(0x3890ff), Hex(0xf0e020), Hex(0x602890), Hex(0xffe890), Hex(0x40c070)};
+const Rgb kCore[7] = {Hex(0xffffff), Hex(0xfff080), Hex(0xe0f8ff), Hex(0xffffc0),
+                      Hex(0xe0b0ff), Hex(0xffffff), Hex(0xe0ffe0)};
+const Rgb kGlow[7] = {Hex(0xa0a0b8), Hex(0xff5010), Hex(0x3890ff), Hex(0xf0e020),
+                      Hex(0x602890), Hex(0xffe890), Hex(0x40c070)};
 
 void Shot(Canvas& c, int32_t x, int32_t y, int32_t e, int32_t f) {
   const double cx = x + 16, cy = y + 16, r = 3 + f * 1.7;  // frame 7 nearly fills the cell
@@ -23,14 +25,16 @@ void Shot(Canvas& c, int32_t x, int32_t y, int32_t e, int32_t f) {
     case 1:  // a fireball with a flickering crown
       for (int k = 0; k < 8; ++k) {
         double a = k * kPi / 4 + f * 0.4;
-        c.Disc(cx + std::cos(a) * r * 0.6, cy + std::sin(a) * r * 0.6, r * 0.45, Mix(kGlow[1], Hex(0xc02000), 0.3));
+        c.Disc(cx + std::cos(a) * r * 0.6, cy + std::sin(a) * r * 0.6, r * 0.45,
+               Mix(kGlow[1], Hex(0xc02000), 0.3));
       }
       c.Disc(cx, cy, r * 0.75, kGlow[1]);
       c.Disc(cx, cy, r * 0.4, kCore[1]);
       break;
     case 2:  // an ice shard
       c.Polygon({{cx, cy - r}, {cx + r * 0.45, cy}, {cx, cy + r}, {cx - r * 0.45, cy}}, kGlow[2]);
-      c.Polygon({{cx - r, cy}, {cx, cy - r * 0.35}, {cx + r, cy}, {cx, cy + r * 0.35}}, Mix(kGlow[2], kWhite, 0.3));
+      c.Polygon({{cx - r, cy}, {cx, cy - r * 0.35}, {cx + r, cy}, {cx, cy + r * 0.35}},
+                Mix(kGlow[2], kWhite, 0.3));
       c.Disc(cx, cy, r * 0.25, kCore[2]);
       break;
     case 3: {  // a crackling ball of lightning
@@ -38,8 +42,8 @@ void Shot(Canvas& c, int32_t x, int32_t y, int32_t e, int32_t f) {
       for (int k = 0; k < 5; ++k) {
         double a = k * 2 * kPi / 5 + f;
         c.ThickLine(cx, cy, cx + std::cos(a) * r * 0.6, cy + std::sin(a) * r * 0.6, 0.6, kCore[3]);
-        c.ThickLine(cx + std::cos(a) * r * 0.6, cy + std::sin(a) * r * 0.6, cx + std::cos(a + 0.5) * r,
-                    cy + std::sin(a + 0.5) * r, 0.6, kGlow[3]);
+        c.ThickLine(cx + std::cos(a) * r * 0.6, cy + std::sin(a) * r * 0.6,
+                    cx + std::cos(a + 0.5) * r, cy + std::sin(a + 0.5) * r, 0.6, kGlow[3]);
       }
       c.Disc(cx, cy, r * 0.3, kCore[3]);
       break;
@@ -50,8 +54,14 @@ void Shot(Canvas& c, int32_t x, int32_t y, int32_t e, int32_t f) {
       c.Disc(cx, cy, r * 0.2, kCore[4]);
       break;
     case 5:  // a star of light
-      c.Polygon({{cx, cy - r}, {cx + r * 0.25, cy - r * 0.25}, {cx + r, cy}, {cx + r * 0.25, cy + r * 0.25}, {cx, cy + r},
-                 {cx - r * 0.25, cy + r * 0.25}, {cx - r, cy}, {cx - r * 0.25, cy - r * 0.25}},
+      c.Polygon({{cx, cy - r},
+                 {cx + r * 0.25, cy - r * 0.25},
+                 {cx + r, cy},
+                 {cx + r * 0.25, cy + r * 0.25},
+                 {cx, cy + r},
+                 {cx - r * 0.25, cy + r * 0.25},
+                 {cx - r, cy},
+                 {cx - r * 0.25, cy - r * 0.25}},
                 kGlow[5]);
       c.Disc(cx, cy, r * 0.3, kCore[5]);
       break;
@@ -60,7 +70,8 @@ void Shot(Canvas& c, int32_t x, int32_t y, int32_t e, int32_t f) {
         double a0 = k * 2 * kPi / 3 + f * 0.7;
         for (int s = 0; s < 10; ++s) {
           double a = a0 + s * 0.18, rr = r * (0.2 + 0.08 * s);
-          c.Disc(cx + std::cos(a) * rr, y + 8 + std::sin(a) * rr * 0.4, std::max(0.7, r * 0.1), s > 6 ? kCore[6] : kGlow[6]);
+          c.Disc(cx + std::cos(a) * rr, y + 8 + std::sin(a) * rr * 0.4, std::max(0.7, r * 0.1),
+                 s > 6 ? kCore[6] : kGlow[6]);
         }
       }
       break;
@@ -74,12 +85,16 @@ void Shot(Canvas& c, int32_t x, int32_t y, int32_t e, int32_t f) {
 }
 
 // Digits of the damage numbers, 8 x 9, bold with a dark rim.
-const char* kBigDigits[10][7] = {
-    {" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "}, {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "},
-    {" ### ", "#   #", "    #", "  ## ", " #   ", "#    ", "#####"}, {"#### ", "    #", "    #", " ### ", "    #", "    #", "#### "},
-    {"   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "}, {"#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "},
-    {" ### ", "#    ", "#### ", "#   #", "#   #", "#   #", " ### "}, {"#####", "    #", "   # ", "  #  ", "  #  ", "  #  ", "  #  "},
-    {" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "}, {" ### ", "#   #", "#   #", " ####", "    #", "    #", " ### "}};
+const char* kBigDigits[10][7] = {{" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "},
+                                 {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "},
+                                 {" ### ", "#   #", "    #", "  ## ", " #   ", "#    ", "#####"},
+                                 {"#### ", "    #", "    #", " ### ", "    #", "    #", "#### "},
+                                 {"   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "},
+                                 {"#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "},
+                                 {" ### ", "#    ", "#### ", "#   #", "#   #", "#   #", " ### "},
+                                 {"#####", "    #", "   # ", "  #  ", "  #  ", "  #  ", "  #  "},
+                                 {" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "},
+                                 {" ### ", "#   #", "#   #", " ####", "    #", "    #", " ### "}};
 
 }  // namespace
 
@@ -100,8 +115,10 @@ void WriteBattleSheet(const fs::path& /*content*/, const fs::path& pic) {
     const double cx = 48 + 16 * k + 7.5, cy = 7.5, r = 7 - (k % 2) * 2;
     c.Ring(cx, cy, 5.5 - k * 0.5, 1.3, Hex(0x80f0ff));
     double a = k * kPi / 8;
-    c.ThickLine(cx - std::cos(a) * r, cy - std::sin(a) * r, cx + std::cos(a) * r, cy + std::sin(a) * r, 0.6, kWhite);
-    c.ThickLine(cx + std::sin(a) * r, cy - std::cos(a) * r, cx - std::sin(a) * r, cy + std::cos(a) * r, 0.6, kWhite);
+    c.ThickLine(cx - std::cos(a) * r, cy - std::sin(a) * r, cx + std::cos(a) * r,
+                cy + std::sin(a) * r, 0.6, kWhite);
+    c.ThickLine(cx + std::sin(a) * r, cy - std::cos(a) * r, cx - std::sin(a) * r,
+                cy + std::cos(a) * r, 0.6, kWhite);
   }
   // Spark particles, 2 x 2, fading.
   const Rgb spark[5] = {Hex(0xffffff), Hex(0xfff080), Hex(0xffc040), Hex(0xff8020), Hex(0xa04010)};
@@ -111,7 +128,8 @@ void WriteBattleSheet(const fs::path& /*content*/, const fs::path& pic) {
     Canvas g(8, 9);
     for (int32_t j = 0; j < 7; ++j)
       for (int32_t i = 0; i < 5; ++i)
-        if (kBigDigits[d][j][i] == '#') g.Fill(1 + i, 1 + j, 2, 1, Mix(Hex(0xffffff), Hex(0xffd040), j / 6.0));
+        if (kBigDigits[d][j][i] == '#')
+          g.Fill(1 + i, 1 + j, 2, 1, Mix(Hex(0xffffff), Hex(0xffd040), j / 6.0));
     g.Outline(0, 0, 8, 9, Hex(0x601008));
     c.Paste(g, 112 + 8 * d, 7);
   }
@@ -123,7 +141,8 @@ void WriteBattleSheet(const fs::path& /*content*/, const fs::path& pic) {
     const double cx = 256 + 32, cy = 64 * f + 32, r = 12 + 9 * f;
     for (int k = 0; k < 12; ++k) {
       double a = k * kPi / 6 + f * 0.2, rr = k % 2 ? r : r * 0.6;
-      c.ThickLine(cx, cy, cx + std::cos(a) * rr, cy + std::sin(a) * rr, 1.6 - 0.4 * f, f == 2 ? Hex(0xffc060) : Hex(0xfff0c0));
+      c.ThickLine(cx, cy, cx + std::cos(a) * rr, cy + std::sin(a) * rr, 1.6 - 0.4 * f,
+                  f == 2 ? Hex(0xffc060) : Hex(0xfff0c0));
     }
     c.Disc(cx, cy, r * (0.5 - 0.12 * f), f == 2 ? Hex(0xffa040) : kWhite);
   }
@@ -142,11 +161,13 @@ void WriteBattleSheet(const fs::path& /*content*/, const fs::path& pic) {
   }
   c.Fill(80, 304, 80, 8, Hex(0x202028));
   c.Frame(80, 304, 80, 8, Hex(0xc0c0c8));
-  for (int32_t x = 0; x < 160; ++x) c.Fill(x, 312, 1, 8, Mix(Hex(0x40ff80), Hex(0xc0ffd0), (x % 16) / 15.0));
+  for (int32_t x = 80; x < 160; ++x)
+    c.Fill(x, 312, 1, 8, Mix(Hex(0x40ff80), Hex(0xc0ffd0), (x % 16) / 15.0));
   // Barrier glow, wall tiles, heal glow.
   for (int32_t y = 0; y < 48; ++y)
     for (int32_t x = 0; x < 320; ++x) {
-      double band = std::sin(y * kPi / 47.0), hex = std::abs(std::sin(x * 0.2) * std::cos(y * 0.35));
+      double band = std::sin(y * kPi / 47.0),
+             hex = std::abs(std::sin(x * 0.2) * std::cos(y * 0.35));
       if (band * (0.4 + 0.6 * hex) < 0.3) continue;
       c.Set(x, 320 + y, Mix(Hex(0x2060ff), Hex(0xc0f0ff), band * hex));
     }

@@ -24,12 +24,22 @@ Pose PoseOf(int32_t frame) {
   Pose p;
   p.Frame = frame;
   switch (frame) {
-    case 1: p.Dx = 0.03, p.Dy = -0.03, p.Flap = 1; break;
-    case 2: p.Dx = -0.03, p.Dy = -0.01, p.Flap = -1; break;
-    case 3: p.Glow = true, p.Dy = -0.02, p.Grow = 0.97, p.Flap = 0.5; break;
-    case 4: p.Strike = true, p.Grow = 1.04, p.Dy = 0.01, p.Flap = -0.6; break;
+    case 1:
+      p.Dx = 0.03, p.Dy = -0.03, p.Flap = 1;
+      break;
+    case 2:
+      p.Dx = -0.03, p.Dy = -0.01, p.Flap = -1;
+      break;
+    case 3:
+      p.Glow = true, p.Dy = -0.02, p.Grow = 0.97, p.Flap = 0.5;
+      break;
+    case 4:
+      p.Strike = true, p.Grow = 1.04, p.Dy = 0.01, p.Flap = -0.6;
+      break;
     default:
-      if (frame > 4) p.Dx = std::sin(frame * 1.3) * 0.03, p.Dy = std::cos(frame * 1.7) * 0.03, p.Flap = (frame % 2) ? 1 : -1;
+      if (frame > 4)
+        p.Dx = std::sin(frame * 1.3) * 0.03, p.Dy = std::cos(frame * 1.7) * 0.03,
+        p.Flap = (frame % 2) ? 1 : -1;
       break;
   }
   return p;
@@ -44,8 +54,12 @@ struct Painter {
   double X(double f) const { return (0.5 + (f - 0.5) * P.Grow + P.Dx) * W; }
   double Y(double f) const { return (1.0 - (1.0 - f) * P.Grow + P.Dy) * H; }
   double S(double f) const { return f * P.Grow * std::min(W, H); }
-  void Ball(double x, double y, double rx, double ry, Rgb c) { C.Ball(X(x), Y(y), S(rx), S(ry), c); }
-  void Flat(double x, double y, double rx, double ry, Rgb c) { C.Ellipse(X(x), Y(y), S(rx), S(ry), c); }
+  void Ball(double x, double y, double rx, double ry, Rgb c) {
+    C.Ball(X(x), Y(y), S(rx), S(ry), c);
+  }
+  void Flat(double x, double y, double rx, double ry, Rgb c) {
+    C.Ellipse(X(x), Y(y), S(rx), S(ry), c);
+  }
   void Limb(double x1, double y1, double x2, double y2, double r, Rgb c) {
     C.ThickLine(X(x1), Y(y1), X(x2), Y(y2), std::max(0.6, S(r)), c);
   }
@@ -72,13 +86,18 @@ struct Painter {
     for (int k = 0; k < 10; ++k) {
       double a = k * kPi / 5 + 0.3;
       double r = std::min(W, H) * 0.44;
-      C.Disc(cx + std::cos(a) * r, cy + std::sin(a) * r * 0.9, std::max(1.0, std::min(W, H) / 28), Mix(Accent, kWhite, 0.5));
+      C.Disc(cx + std::cos(a) * r, cy + std::sin(a) * r * 0.9, std::max(1.0, std::min(W, H) / 28),
+             Mix(Accent, kWhite, 0.5));
     }
   }
   void Mouth(double x, double y, double w, double h) {
     if (P.Strike) {
       Flat(x, y, w, h * 1.6, Hex(0x400810));
-      for (double t : {-0.6, 0.0, 0.6}) Poly({{x + t * w - w * 0.18, y - h * 1.2}, {x + t * w + w * 0.18, y - h * 1.2}, {x + t * w, y - h * 0.3}}, kWhite);
+      for (double t : {-0.6, 0.0, 0.6})
+        Poly({{x + t * w - w * 0.18, y - h * 1.2},
+              {x + t * w + w * 0.18, y - h * 1.2},
+              {x + t * w, y - h * 0.3}},
+             kWhite);
     } else {
       Limb(x - w, y, x + w, y, h * 0.35, kInk);
     }
@@ -96,7 +115,8 @@ void Blob(Painter& p) {
 }
 
 void Wisp(Painter& p) {
-  for (int k = 3; k >= 1; --k) p.Flat(0.5, 0.5, 0.16 + 0.09 * k, 0.16 + 0.09 * k, Mix(p.Body, kWhite, 0.15 * (3 - k)));
+  for (int k = 3; k >= 1; --k)
+    p.Flat(0.5, 0.5, 0.16 + 0.09 * k, 0.16 + 0.09 * k, Mix(p.Body, kWhite, 0.15 * (3 - k)));
   p.Poly({{0.38, 0.6}, {0.62, 0.6}, {0.5 + 0.1 * p.P.Flap, 0.98}}, Mix(p.Body, kWhite, 0.2));
   p.Ball(0.5, 0.5, 0.2, 0.2, Mix(p.Accent, p.Body, 0.3));
   p.Eyes(0.5, 0.5, 0.07, 0.04, p.P.Strike);
@@ -105,7 +125,11 @@ void Wisp(Painter& p) {
 void Bat(Painter& p) {
   double f = p.P.Flap * 0.18;
   for (double s : {-1.0, 1.0}) {
-    p.Poly({{0.5, 0.42}, {0.5 + s * 0.5, 0.2 - f}, {0.5 + s * 0.42, 0.55 - f}, {0.5 + s * 0.3, 0.5}, {0.5 + s * 0.2, 0.62}},
+    p.Poly({{0.5, 0.42},
+            {0.5 + s * 0.5, 0.2 - f},
+            {0.5 + s * 0.42, 0.55 - f},
+            {0.5 + s * 0.3, 0.5},
+            {0.5 + s * 0.2, 0.62}},
            p.Dark);
     p.Limb(0.5, 0.42, 0.5 + s * 0.5, 0.2 - f, 0.015, p.Body);
   }
@@ -142,7 +166,9 @@ void Golem(Painter& p) {
   p.Ball(0.16, 0.5 + arm, 0.11, 0.2, Scale(p.Body, 0.85));
   p.Ball(0.84, 0.5 + arm, 0.11, 0.2, Scale(p.Body, 0.85));
   p.Ball(0.5, 0.2, 0.15, 0.12, p.Body);
-  for (int k = 0; k < 6; ++k) p.Limb(0.3 + 0.07 * k, 0.4 + 0.05 * (k % 3), 0.33 + 0.07 * k, 0.5 + 0.04 * (k % 2), 0.008, p.Dark);
+  for (int k = 0; k < 6; ++k)
+    p.Limb(0.3 + 0.07 * k, 0.4 + 0.05 * (k % 3), 0.33 + 0.07 * k, 0.5 + 0.04 * (k % 2), 0.008,
+           p.Dark);
   p.Flat(0.5, 0.5, 0.07, 0.07, p.P.Glow || p.P.Strike ? kWhite : p.Accent);
   p.Eyes(0.5, 0.2, 0.06, 0.025, true);
 }
@@ -187,8 +213,8 @@ void EyeBeast(Painter& p) {
   p.Ball(0.5, 0.45, 0.28, 0.27, kWhite);
   for (int k = 0; k < 6; ++k) {
     double a = k * kPi / 3 + 0.4;
-    p.Limb(0.5 + std::cos(a) * 0.27, 0.45 + std::sin(a) * 0.26, 0.5 + std::cos(a) * 0.18, 0.45 + std::sin(a) * 0.17, 0.006,
-           Hex(0xd04040));
+    p.Limb(0.5 + std::cos(a) * 0.27, 0.45 + std::sin(a) * 0.26, 0.5 + std::cos(a) * 0.18,
+           0.45 + std::sin(a) * 0.17, 0.006, Hex(0xd04040));
   }
   double look = p.P.Frame == 1 ? 0.06 : p.P.Frame == 2 ? -0.06 : 0;
   p.Flat(0.5 + look, 0.47, 0.14, 0.14, p.Accent);
@@ -226,7 +252,8 @@ void Robed(Painter& p, bool skull) {
   if (p.P.Glow || p.P.Strike) {
     for (int k = 0; k < 6; ++k) {
       double a = k * kPi / 3 + p.P.Frame;
-      p.Flat(0.82 + std::cos(a) * 0.1, 0.17 + arm + std::sin(a) * 0.08, 0.015, 0.015, Mix(p.Accent, kWhite, 0.5));
+      p.Flat(0.82 + std::cos(a) * 0.1, 0.17 + arm + std::sin(a) * 0.08, 0.015, 0.015,
+             Mix(p.Accent, kWhite, 0.5));
     }
   }
 }
@@ -234,8 +261,10 @@ void Lich(Painter& p) { Robed(p, true); }
 
 void Imp(Painter& p) {
   double f = std::sin(p.P.Frame * 1.9) * 0.06;
-  p.Poly({{0.5 + f, 0.02}, {0.72, 0.4}, {0.82, 0.78}, {0.5, 0.98}, {0.18, 0.78}, {0.28, 0.4}}, p.Body);
-  p.Poly({{0.5 - f, 0.25}, {0.66, 0.55}, {0.62, 0.85}, {0.5, 0.92}, {0.38, 0.85}, {0.34, 0.55}}, p.Accent);
+  p.Poly({{0.5 + f, 0.02}, {0.72, 0.4}, {0.82, 0.78}, {0.5, 0.98}, {0.18, 0.78}, {0.28, 0.4}},
+         p.Body);
+  p.Poly({{0.5 - f, 0.25}, {0.66, 0.55}, {0.62, 0.85}, {0.5, 0.92}, {0.38, 0.85}, {0.34, 0.55}},
+         p.Accent);
   p.Eyes(0.5, 0.62, 0.08, 0.04, false);
   p.Mouth(0.5, 0.78, 0.06, 0.025);
 }
@@ -243,10 +272,16 @@ void Imp(Painter& p) {
 void Mushroom(Painter& p) {
   p.Ball(0.5, 0.72, 0.16, 0.24, p.Accent);
   double bounce = p.P.Frame == 1 ? -0.04 : 0;
-  p.Poly({{0.06, 0.5 + bounce}, {0.94, 0.5 + bounce}, {0.8, 0.3 + bounce}, {0.5, 0.14 + bounce}, {0.2, 0.3 + bounce}}, p.Body);
+  p.Poly({{0.06, 0.5 + bounce},
+          {0.94, 0.5 + bounce},
+          {0.8, 0.3 + bounce},
+          {0.5, 0.14 + bounce},
+          {0.2, 0.3 + bounce}},
+         p.Body);
   p.Ball(0.5, 0.42 + bounce, 0.42, 0.24, p.Body);
   p.C.EraseRect(0, int32_t(p.Y(0.52 + bounce)), int32_t(p.W), 1);
-  for (auto [x, y] : std::vector<std::pair<double, double>>{{0.3, 0.36}, {0.55, 0.28}, {0.72, 0.4}, {0.42, 0.45}})
+  for (auto [x, y] :
+       std::vector<std::pair<double, double>>{{0.3, 0.36}, {0.55, 0.28}, {0.72, 0.4}, {0.42, 0.45}})
     p.Flat(x, y + bounce, 0.05, 0.04, kWhite);
   p.Eyes(0.5, 0.7, 0.06, 0.03, false);
   p.Mouth(0.5, 0.82, 0.05, 0.02);
@@ -285,7 +320,8 @@ void Serpent(Painter& p) {
   p.Ball(0.58, 0.32, 0.2, 0.12, p.Body);
   p.Flat(0.56, 0.34, 0.05, 0.04, p.Accent);
   p.Flat(0.55, 0.34, 0.015, 0.035, kInk);
-  for (double x : {0.5, 0.62, 0.74}) p.Poly({{x, 0.24}, {x + 0.06, 0.24}, {x + 0.04, 0.12}}, p.Dark);
+  for (double x : {0.5, 0.62, 0.74})
+    p.Poly({{x, 0.24}, {x + 0.06, 0.24}, {x + 0.04, 0.12}}, p.Dark);
 }
 
 void Book(Painter& p) {
@@ -300,17 +336,21 @@ void Book(Painter& p) {
   }
   p.Eyes(0.5, 0.36, 0.14, 0.05, p.P.Strike);
   if (p.P.Strike)
-    for (int k = 0; k < 5; ++k) p.Poly({{0.22 + k * 0.13, 0.84}, {0.3 + k * 0.13, 0.84}, {0.26 + k * 0.13, 0.94}}, kWhite);
+    for (int k = 0; k < 5; ++k)
+      p.Poly({{0.22 + k * 0.13, 0.84}, {0.3 + k * 0.13, 0.84}, {0.26 + k * 0.13, 0.94}}, kWhite);
 }
 
 void Crab(Painter& p) {
   for (int k = 0; k < 3; ++k)
-    for (double s : {-1.0, 1.0}) p.Limb(0.5 + s * 0.15, 0.7, 0.5 + s * (0.3 + k * 0.06), 0.97 - 0.02 * p.P.Flap * s, 0.02, p.Dark);
+    for (double s : {-1.0, 1.0})
+      p.Limb(0.5 + s * 0.15, 0.7, 0.5 + s * (0.3 + k * 0.06), 0.97 - 0.02 * p.P.Flap * s, 0.02,
+             p.Dark);
   double lift = p.P.Strike ? -0.2 : p.P.Glow ? -0.1 : 0;
   for (double s : {-1.0, 1.0}) {
     p.Limb(0.5 + s * 0.2, 0.62, 0.5 + s * 0.34, 0.45 + lift, 0.03, p.Body);
     p.Ball(0.5 + s * 0.38, 0.38 + lift, 0.12, 0.1, p.Body);
-    p.C.EraseRect(int32_t(p.X(0.5 + s * 0.38 - 0.02)), int32_t(p.Y(0.3 + lift)), int32_t(p.S(0.04)), int32_t(p.S(0.1)));
+    p.C.EraseRect(int32_t(p.X(0.5 + s * 0.38 - 0.02)), int32_t(p.Y(0.3 + lift)), int32_t(p.S(0.04)),
+                  int32_t(p.S(0.1)));
   }
   p.Ball(0.5, 0.66, 0.25, 0.16, p.Body);
   p.Limb(0.45, 0.55, 0.43, 0.42, 0.012, p.Dark);
@@ -323,7 +363,11 @@ void Crab(Painter& p) {
 void Gargoyle(Painter& p) {
   double f = p.P.Flap * 0.1;
   for (double s : {-1.0, 1.0})
-    p.Poly({{0.5 + s * 0.1, 0.3}, {0.5 + s * 0.48, 0.1 - f}, {0.5 + s * 0.44, 0.5 - f}, {0.5 + s * 0.2, 0.55}}, p.Dark);
+    p.Poly({{0.5 + s * 0.1, 0.3},
+            {0.5 + s * 0.48, 0.1 - f},
+            {0.5 + s * 0.44, 0.5 - f},
+            {0.5 + s * 0.2, 0.55}},
+           p.Dark);
   p.Ball(0.5, 0.55, 0.2, 0.24, p.Body);
   p.Limb(0.42, 0.75, 0.38, 0.97, 0.05, p.Body);
   p.Limb(0.58, 0.75, 0.62, 0.97, 0.05, p.Body);
@@ -352,7 +396,8 @@ void Fish(Painter& p) {
 
 void Plant(Painter& p) {
   p.Limb(0.5, 0.98, 0.5 + 0.08 * p.P.Flap, 0.42, 0.04, p.Dark);
-  for (double s : {-1.0, 1.0}) p.Poly({{0.5, 0.8}, {0.5 + s * 0.4, 0.62}, {0.5 + s * 0.3, 0.86}}, p.Body);
+  for (double s : {-1.0, 1.0})
+    p.Poly({{0.5, 0.8}, {0.5 + s * 0.4, 0.62}, {0.5 + s * 0.3, 0.86}}, p.Body);
   double cx = 0.5 + 0.08 * p.P.Flap, cy = 0.3;
   for (int k = 0; k < 8; ++k) {
     double a = k * kPi / 4 + 0.2;
@@ -361,13 +406,19 @@ void Plant(Painter& p) {
   double open = p.P.Strike ? 0.1 : 0.04;
   p.Ball(cx, cy, 0.16, 0.13, p.Body);
   p.Flat(cx, cy + 0.02, 0.11, open, Hex(0x501020));
-  for (int k = 0; k < 4; ++k) p.Poly({{cx - 0.09 + k * 0.05, cy + 0.02 - open}, {cx - 0.06 + k * 0.05, cy + 0.02 - open}, {cx - 0.075 + k * 0.05, cy + 0.05}}, kWhite);
+  for (int k = 0; k < 4; ++k)
+    p.Poly({{cx - 0.09 + k * 0.05, cy + 0.02 - open},
+            {cx - 0.06 + k * 0.05, cy + 0.02 - open},
+            {cx - 0.075 + k * 0.05, cy + 0.05}},
+           kWhite);
 }
 
 void Bee(Painter& p) {
   double f = p.P.Flap * 0.12;
-  for (double s : {-1.0, 1.0}) p.Flat(0.5 + s * 0.24, 0.28 - f, 0.2, 0.1, Mix(Hex(0xd0e8ff), p.Body, 0.15));
-  for (int k = 0; k < 4; ++k) p.Ball(0.5, 0.52 + k * 0.1, 0.2 - k * 0.03, 0.07, k % 2 ? p.Accent : p.Body);
+  for (double s : {-1.0, 1.0})
+    p.Flat(0.5 + s * 0.24, 0.28 - f, 0.2, 0.1, Mix(Hex(0xd0e8ff), p.Body, 0.15));
+  for (int k = 0; k < 4; ++k)
+    p.Ball(0.5, 0.52 + k * 0.1, 0.2 - k * 0.03, 0.07, k % 2 ? p.Accent : p.Body);
   p.Poly({{0.47, 0.84}, {0.53, 0.84}, {0.5, p.P.Strike ? 1.0 : 0.94}}, kInk);
   p.Ball(0.5, 0.3, 0.14, 0.12, p.Body);
   p.Flat(0.42, 0.28, 0.05, 0.07, kInk);
@@ -390,7 +441,11 @@ void Claw(Painter& p) {
 void Demon(Painter& p) {
   double f = p.P.Flap * 0.06;
   for (double s : {-1.0, 1.0})
-    p.Poly({{0.5 + s * 0.12, 0.3}, {0.5 + s * 0.5, 0.04 - f}, {0.5 + s * 0.46, 0.62 - f}, {0.5 + s * 0.36, 0.5}, {0.5 + s * 0.2, 0.7}},
+    p.Poly({{0.5 + s * 0.12, 0.3},
+            {0.5 + s * 0.5, 0.04 - f},
+            {0.5 + s * 0.46, 0.62 - f},
+            {0.5 + s * 0.36, 0.5},
+            {0.5 + s * 0.2, 0.7}},
            Scale(p.Body, 0.7));
   p.Poly({{0.5, 0.22}, {0.76, 0.98}, {0.24, 0.98}}, p.Body);
   p.Poly({{0.5, 0.36}, {0.6, 0.98}, {0.4, 0.98}}, p.Accent);
@@ -406,16 +461,18 @@ void Demon(Painter& p) {
   p.Eyes(0.5, 0.18, 0.04, 0.016, true);
   p.Mouth(0.5, 0.24, 0.035, 0.012);
   if (p.P.Glow || p.P.Strike)
-    for (double s : {-1.0, 1.0}) p.Flat(0.5 + s * 0.3, 0.44 + arm, 0.05, 0.05, Mix(p.Accent, kWhite, 0.4));
+    for (double s : {-1.0, 1.0})
+      p.Flat(0.5 + s * 0.3, 0.44 + arm, 0.05, 0.05, Mix(p.Accent, kWhite, 0.4));
 }
 
 const std::map<std::string, Shape>& Shapes() {
   static const std::map<std::string, Shape> shapes{
-      {"blob", Blob},       {"wisp", Wisp},   {"bat", Bat},       {"skeleton", Skeleton}, {"golem", Golem},
-      {"ghost", Ghost},     {"beast", Beast}, {"eye", EyeBeast},  {"spider", Spider},     {"lich", Lich},
-      {"imp", Imp},         {"mushroom", Mushroom}, {"knight", Knight}, {"serpent", Serpent}, {"book", Book},
-      {"crab", Crab},       {"gargoyle", Gargoyle}, {"fish", Fish},  {"plant", Plant},       {"bee", Bee},
-      {"claw", Claw},       {"demon", Demon}};
+      {"blob", Blob},         {"wisp", Wisp},       {"bat", Bat},     {"skeleton", Skeleton},
+      {"golem", Golem},       {"ghost", Ghost},     {"beast", Beast}, {"eye", EyeBeast},
+      {"spider", Spider},     {"lich", Lich},       {"imp", Imp},     {"mushroom", Mushroom},
+      {"knight", Knight},     {"serpent", Serpent}, {"book", Book},   {"crab", Crab},
+      {"gargoyle", Gargoyle}, {"fish", Fish},       {"plant", Plant}, {"bee", Bee},
+      {"claw", Claw},         {"demon", Demon}};
   return shapes;
 }
 
@@ -429,7 +486,8 @@ void NeckSheet(const fs::path& pic, const std::string& name, Rgb body) {
       double cx = 32 + sway * (y / 64.0 - 0.5);
       cell.Ball(cx, y + 0.5, 16 - k * 2, 2.5, Scale(body, 0.8 + 0.25 * std::sin(y * 0.4)));
     }
-    for (int32_t y = 6; y < 64; y += 10) cell.Fill(int32_t(32 + sway * (y / 64.0 - 0.5)) - 8 + k, y, 16 - 2 * k, 1, Scale(body, 0.5));
+    for (int32_t y = 6; y < 64; y += 10)
+      cell.Fill(int32_t(32 + sway * (y / 64.0 - 0.5)) - 8 + k, y, 16 - 2 * k, 1, Scale(body, 0.5));
     cell.Outline(0, 0, 64, 64, kInk);
     c.Paste(cell, 64 * k, 0);
   }
@@ -454,8 +512,8 @@ void TerrorSheet(const fs::path& pic) {
     double x0 = 160 + std::cos(a) * 70, y0 = 60 + std::sin(a) * 60;
     for (int s = 0; s < 40; ++s) {
       double t = s / 40.0;
-      c.Disc(x0 + std::cos(a) * t * 90 + std::sin(t * 8 + k) * 10, y0 + std::sin(a) * t * 90, 6 * (1 - t) + 1,
-             Mix(Hex(0x4a2850), Hex(0x8a4878), t));
+      c.Disc(x0 + std::cos(a) * t * 90 + std::sin(t * 8 + k) * 10, y0 + std::sin(a) * t * 90,
+             6 * (1 - t) + 1, Mix(Hex(0x4a2850), Hex(0x8a4878), t));
     }
   }
   c.Outline(0, 0, 320, 200, kInk);
@@ -470,11 +528,13 @@ void CrawlerSheet(const fs::path& pic, const std::string& name, Rgb body, Rgb ac
     double bob = pose.Dy * 120, open = pose.Strike ? 10 : pose.Glow ? 5 : 0;
     for (int k = 0; k < 4; ++k)
       for (double s : {-1.0, 1.0})
-        cell.ThickLine(72 + s * 30, 80 + bob, 72 + s * (46 + 12 * k), 118 - 3 * pose.Flap * s, 3, Scale(body, 0.6));
+        cell.ThickLine(72 + s * 30, 80 + bob, 72 + s * (46 + 12 * k), 118 - 3 * pose.Flap * s, 3,
+                       Scale(body, 0.6));
     cell.Ball(72, 78 + bob, 58, 30, body);
     cell.Ball(72, 64 + bob, 30, 18, Scale(body, 1.15));
     for (int k = 0; k < 5; ++k) cell.Fill(30 + k * 18, int32_t(88 + bob), 10, 2, Scale(body, 0.55));
-    for (double s : {-1.0, 1.0}) cell.Disc(72 + s * 10, 58 + bob, 5, pose.Glow || pose.Strike ? kWhite : accent);
+    for (double s : {-1.0, 1.0})
+      cell.Disc(72 + s * 10, 58 + bob, 5, pose.Glow || pose.Strike ? kWhite : accent);
     cell.Ellipse(72, 76 + bob, 14, 3 + open, Hex(0x300810));
     cell.Outline(0, 0, 144, 120, kInk);
     c.Paste(cell, 144 * f, 0);
@@ -497,12 +557,17 @@ std::vector<MonsterRecipe> LoadMonsterRecipes(const fs::path& content) {
       m.FrameHeight = r.at("frame_height").get<int32_t>();
       m.Frames = r.value("frames", 5);
       m.Shape = r.at("shape").get<std::string>();
-      m.Body = ParseColour(r.at("body").get<std::string>(), file.string() + " record " + std::to_string(m.Index));
-      m.Accent = ParseColour(r.at("accent").get<std::string>(), file.string() + " record " + std::to_string(m.Index));
+      m.Body = ParseColour(r.at("body").get<std::string>(),
+                           file.string() + " record " + std::to_string(m.Index));
+      m.Accent = ParseColour(r.at("accent").get<std::string>(),
+                             file.string() + " record " + std::to_string(m.Index));
       if (!Shapes().count(m.Shape))
-        throw DataError(file.string() + ": record " + std::to_string(m.Index) + " has the unknown shape \"" + m.Shape + "\"");
-      if (m.FrameWidth < 8 || m.FrameHeight < 8 || m.FrameWidth > 320 || m.FrameHeight > 240 || m.Frames < 5 || m.Frames > 9)
-        throw DataError(file.string() + ": record " + std::to_string(m.Index) + " has an impossible frame size");
+        throw DataError(file.string() + ": record " + std::to_string(m.Index) +
+                        " has the unknown shape \"" + m.Shape + "\"");
+      if (m.FrameWidth < 8 || m.FrameHeight < 8 || m.FrameWidth > 320 || m.FrameHeight > 240 ||
+          m.Frames < 5 || m.Frames > 9)
+        throw DataError(file.string() + ": record " + std::to_string(m.Index) +
+                        " has an impossible frame size");
       out.push_back(m);
     }
   } catch (const nlohmann::json::exception& e) {
@@ -511,9 +576,17 @@ std::vector<MonsterRecipe> LoadMonsterRecipes(const fs::path& content) {
   return out;
 }
 
-void PaintMonster(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h, const MonsterRecipe& m, int32_t frame) {
+void PaintMonster(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h, const MonsterRecipe& m,
+                  int32_t frame) {
   Canvas cell(w, h);
-  Painter p{cell, double(w), double(h), m.Body, m.Accent, Scale(m.Body, 0.55), Mix(m.Body, kWhite, 0.4), PoseOf(frame)};
+  Painter p{cell,
+            double(w),
+            double(h),
+            m.Body,
+            m.Accent,
+            Scale(m.Body, 0.55),
+            Mix(m.Body, kWhite, 0.4),
+            PoseOf(frame)};
   p.Aura();
   Shapes().at(m.Shape)(p);
   cell.Outline(0, 0, w, h, kInk);
@@ -523,7 +596,8 @@ void PaintMonster(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h, const M
 void WriteEnemyPictures(const fs::path& content, const fs::path& pic) {
   for (const MonsterRecipe& m : LoadMonsterRecipes(content)) {
     Canvas c(m.FrameWidth * m.Frames, m.FrameHeight);
-    for (int32_t f = 0; f < m.Frames; ++f) PaintMonster(c, f * m.FrameWidth, 0, m.FrameWidth, m.FrameHeight, m, f);
+    for (int32_t f = 0; f < m.Frames; ++f)
+      PaintMonster(c, f * m.FrameWidth, 0, m.FrameWidth, m.FrameHeight, m, f);
     WriteBmp(pic / (m.Picture + ".bmp"), c);
   }
   NeckSheet(pic, "enemy92", Hex(0x40a070));

@@ -15,7 +15,8 @@ const Rgb kInk{18, 14, 22}, kWhite{250, 248, 240};
 void Sky(Canvas& c, Rgb top, Rgb bottom, int32_t h, uint32_t stars) {
   c.VerticalGradient(0, 0, c.Width(), h, top, bottom);
   for (uint32_t k = 0; k < stars; ++k) {
-    int32_t x = int32_t(Hash(k, 1, 41) % uint32_t(c.Width())), y = int32_t(Hash(k, 2, 41) % uint32_t(h * 2 / 3));
+    int32_t x = int32_t(Hash(k, 1, 41) % uint32_t(c.Width())),
+            y = int32_t(Hash(k, 2, 41) % uint32_t(h * 2 / 3));
     c.Set(x, y, Mix(kWhite, top, Noise01(k, 3, 41) * 0.6));
   }
 }
@@ -72,9 +73,14 @@ void Lamp(Canvas& c, int32_t x, int32_t y) {
   for (int32_t r = 40; r > 0; r -= 2)
     for (int32_t j = -r; j <= r; ++j)
       for (int32_t i = -r; i <= r; ++i)
-        if (i * i + j * j <= r * r && (i * i + j * j) > (r - 2) * (r - 2)) c.Blend(x + i, y + j, Hex(0xffd080), 0.04);
+        if (i * i + j * j <= r * r && (i * i + j * j) > (r - 2) * (r - 2))
+          c.Blend(x + i, y + j, Hex(0xffd080), 0.04);
   c.Fill(x - 1, 0, 2, y - 6, Hex(0x302010));
-  c.Polygon({{x - 8.0, double(y - 6)}, {x + 8.0, double(y - 6)}, {x + 5.0, double(y + 6)}, {x - 5.0, double(y + 6)}}, Hex(0xffe090));
+  c.Polygon({{x - 8.0, double(y - 6)},
+             {x + 8.0, double(y - 6)},
+             {x + 5.0, double(y + 6)},
+             {x - 5.0, double(y + 6)}},
+            Hex(0xffe090));
   c.Frame(x - 8, y - 7, 16, 2, Hex(0x403020));
 }
 
@@ -85,9 +91,13 @@ void Counter(Canvas& c, int32_t y, Rgb wood) {
   c.Fill(0, y + 8, 320, 2, Scale(wood, 0.5));
 }
 
-void House(Canvas& c, int32_t x, int32_t base, int32_t w, int32_t h, Rgb wall, Rgb roof, uint32_t seed) {
+void House(Canvas& c, int32_t x, int32_t base, int32_t w, int32_t h, Rgb wall, Rgb roof,
+           uint32_t seed) {
   c.Fill(x, base - h, w, h, wall);
-  c.Polygon({{x - 6.0, double(base - h)}, {x + w / 2.0, double(base - h - w / 2)}, {x + w + 6.0, double(base - h)}}, roof);
+  c.Polygon({{x - 6.0, double(base - h)},
+             {x + w / 2.0, double(base - h - w / 2)},
+             {x + w + 6.0, double(base - h)}},
+            roof);
   for (int32_t wy = base - h + 8; wy < base - 16; wy += 18)
     for (int32_t wx = x + 6; wx < x + w - 10; wx += 16) {
       bool lit = Hash(wx, wy, seed) % 3 != 0;
@@ -99,7 +109,8 @@ void House(Canvas& c, int32_t x, int32_t base, int32_t w, int32_t h, Rgb wall, R
 
 void Mountains(Canvas& c, int32_t base, double amp, Rgb col, uint32_t seed) {
   for (int32_t x = 0; x < 320; ++x) {
-    double h = amp * (0.5 + 0.5 * ValueNoise(x / 40.0, 0.5, 8, seed)) + amp * 0.3 * ValueNoise(x / 12.0, 1.5, 27, seed + 1);
+    double h = amp * (0.5 + 0.5 * ValueNoise(x / 40.0, 0.5, 8, seed)) +
+               amp * 0.3 * ValueNoise(x / 12.0, 1.5, 27, seed + 1);
     c.Fill(x, int32_t(base - h), 1, int32_t(h) + 1, col);
   }
 }
@@ -116,14 +127,14 @@ void Vignette(Canvas& c, double strength) {
 
 void Title(Canvas& c, const nlohmann::json& texts) {
   Sky(c, Hex(0x0a0c24), Hex(0x503050), 170, 140);
-  c.Disc(250, 50, 16, Hex(0xf0ecd0));
-  c.Disc(256, 46, 14, Hex(0x1a1a38));
+  c.Disc(52, 40, 16, Hex(0xf0ecd0));
+  c.Disc(58, 36, 14, Hex(0x1a1a38));
   Clouds(c, 40, 120, Hex(0x8070a0), 12);
   Mountains(c, 180, 60, Hex(0x201830), 5);
   // A ruined tower over the way down.
-  c.Fill(196, 60, 44, 130, Hex(0x2a2236));
-  c.Polygon({{190.0, 60.0}, {218.0, 26.0}, {246.0, 60.0}}, Hex(0x382a44));
-  for (int32_t y = 74; y < 180; y += 22) c.Fill(214, y, 8, 12, Hex(0xffc860));
+  c.Fill(250, 70, 40, 120, Hex(0x2a2236));
+  c.Polygon({{244.0, 70.0}, {270.0, 36.0}, {296.0, 70.0}}, Hex(0x382a44));
+  for (int32_t y = 84; y < 180; y += 22) c.Fill(266, y, 8, 12, Hex(0xffc860));
   c.VerticalGradient(0, 180, 320, 60, Hex(0x201a28), Hex(0x0c0a10));
   c.Polygon({{140.0, 240.0}, {200.0, 190.0}, {236.0, 190.0}, {320.0, 240.0}}, Hex(0x2c2430));
   Vignette(c, 0.9);
@@ -144,10 +155,12 @@ void Station(Canvas& c) {
   // Platform roof on pillars and a gate to the deep.
   c.Fill(0, 40, 320, 10, Hex(0x6a3a2a));
   c.Fill(0, 50, 320, 3, Hex(0x2a1810));
-  for (int32_t x = 20; x < 320; x += 70) c.Fill(x, 53, 8, 90, Hex(0x3a2a22)), c.Fill(x + 1, 53, 2, 90, Hex(0x6a5444));
+  for (int32_t x = 20; x < 320; x += 70)
+    c.Fill(x, 53, 8, 90, Hex(0x3a2a22)), c.Fill(x + 1, 53, 2, 90, Hex(0x6a5444));
   c.Fill(130, 70, 60, 80, Hex(0x1a1420));
   c.Polygon({{130.0, 70.0}, {160.0, 52.0}, {190.0, 70.0}}, Hex(0x1a1420));
-  for (int32_t r = 26; r > 4; r -= 3) c.Ellipse(160, 112, r, r * 1.3, Mix(Hex(0x2040a0), Hex(0xa0e0ff), 1 - r / 26.0));
+  for (int32_t r = 26; r > 4; r -= 3)
+    c.Ellipse(160, 112, r, r * 1.3, Mix(Hex(0x2040a0), Hex(0xa0e0ff), 1 - r / 26.0));
   c.Fill(0, 178, 320, 4, Hex(0x888078));
   c.Fill(0, 200, 320, 3, Hex(0x9a9088));
   Vignette(c, 0.6);
@@ -205,9 +218,15 @@ void Smith(Canvas& c) {
   c.Fill(200, 110, 90, 30, Hex(0x100808));
   for (int32_t y = 112; y < 140; ++y)
     for (int32_t x = 202; x < 288; ++x)
-      if (Noise01(x / 2, y / 2, 122) > 0.4) c.Set(x, y, Mix(Hex(0xff3000), Hex(0xffe060), Noise01(x, y, 123)));
+      if (Noise01(x / 2, y / 2, 122) > 0.4)
+        c.Set(x, y, Mix(Hex(0xff3000), Hex(0xffe060), Noise01(x, y, 123)));
   c.Polygon({{190.0, 70.0}, {300.0, 70.0}, {270.0, 0.0}, {220.0, 0.0}}, Hex(0x3a3232));
-  for (int32_t r = 60; r > 0; r -= 3) c.Ring(245, 125, r, 2, Mix(Hex(0x601000), Hex(0xff8020), 1 - r / 60.0)), r -= 0;
+  for (int32_t y = 60; y < 200; ++y)
+    for (int32_t x = 160; x < 320; ++x) {
+      double d = std::hypot(x - 245.0, (y - 125.0) * 1.3);
+      if (d < 80 && (x < 200 || x >= 290 || y < 110 || y >= 140))
+        c.Blend(x, y, Hex(0xff7020), 0.35 * (1 - d / 80));
+    }
   for (int32_t k = 0; k < 5; ++k) {  // tools on the wall
     c.Fill(30 + k * 24, 40, 3, 50, Hex(0x5a3a20));
     c.Fill(24 + k * 24, 36, 15, 8, Hex(0x8a8a90));
@@ -239,13 +258,17 @@ void Story(Canvas& c, int32_t n) {
   switch (n) {
     case 0:  // a ruined hall
       Sky(c, Hex(0x101018), Hex(0x403848), 240, 0);
-      for (int32_t k = 0; k < 5; ++k) c.Fill(20 + k * 64, 40 + (k % 2) * 30, 26, 200, Hex(0x5a5260)), c.Fill(22 + k * 64, 40 + (k % 2) * 30, 4, 200, Hex(0x7a7280));
+      for (int32_t k = 0; k < 5; ++k)
+        c.Fill(20 + k * 64, 40 + (k % 2) * 30, 26, 200, Hex(0x5a5260)),
+            c.Fill(22 + k * 64, 40 + (k % 2) * 30, 4, 200, Hex(0x7a7280));
       c.Fill(0, 200, 320, 40, Hex(0x2a2430));
       break;
     case 1:  // the obelisk under stars
       Sky(c, Hex(0x060818), Hex(0x302848), 240, 200);
-      c.Polygon({{150.0, 200.0}, {170.0, 200.0}, {166.0, 60.0}, {160.0, 44.0}, {154.0, 60.0}}, Hex(0x404860));
-      for (int32_t r = 40; r > 0; r -= 4) c.Ring(160, 120, r + 40, 1, Mix(Hex(0x2040a0), Hex(0x80c0ff), r / 40.0));
+      c.Polygon({{150.0, 200.0}, {170.0, 200.0}, {166.0, 60.0}, {160.0, 44.0}, {154.0, 60.0}},
+                Hex(0x404860));
+      for (int32_t r = 40; r > 0; r -= 4)
+        c.Ring(160, 120, r + 40, 1, Mix(Hex(0x2040a0), Hex(0x80c0ff), r / 40.0));
       c.Fill(0, 200, 320, 40, Hex(0x181820));
       break;
     case 2:  // a shadowed merchant
@@ -258,7 +281,8 @@ void Story(Canvas& c, int32_t n) {
       c.Fill(0, 0, 320, 240, Hex(0x101830));
       for (int k = 0; k < 24; ++k) {
         double a = k * kPi / 12;
-        c.ThickLine(160, 120, 160 + std::cos(a) * 260, 120 + std::sin(a) * 260, 4, Mix(Hex(0xfff0c0), Hex(0x6080c0), (k % 3) / 2.0));
+        c.ThickLine(160, 120, 160 + std::cos(a) * 260, 120 + std::sin(a) * 260, 4,
+                    Mix(Hex(0xfff0c0), Hex(0x6080c0), (k % 3) / 2.0));
       }
       c.Disc(160, 120, 30, kWhite);
       break;
@@ -266,12 +290,18 @@ void Story(Canvas& c, int32_t n) {
     case 5:  // the station at rest
     case 6:  // a road away
     default: {
-      Sky(c, n == 4 ? Hex(0x403060) : n == 5 ? Hex(0x2a4a7a) : Hex(0x5a80c0), n == 4 ? Hex(0xffb070) : Hex(0xf0d0a0), 170, 0);
+      Sky(c,
+          n == 4   ? Hex(0x403060)
+          : n == 5 ? Hex(0x2a4a7a)
+                   : Hex(0x5a80c0),
+          n == 4 ? Hex(0xffb070) : Hex(0xf0d0a0), 170, 0);
       Clouds(c, 20, 120, Hex(0xfff0e0), 150 + n);
       Mountains(c, 170, 40 + 10 * n, Hex(0x50486a), 160 + n);
       c.VerticalGradient(0, 170, 320, 70, Hex(0x506040), Hex(0x283020));
-      if (n == 6) c.Polygon({{150.0, 170.0}, {170.0, 170.0}, {260.0, 240.0}, {60.0, 240.0}}, Hex(0x8a7a58));
-      if (n == 5) for (int32_t x = 40; x < 300; x += 60) c.Fill(x, 120, 6, 50, Hex(0x3a2a22));
+      if (n == 6)
+        c.Polygon({{150.0, 170.0}, {170.0, 170.0}, {260.0, 240.0}, {60.0, 240.0}}, Hex(0x8a7a58));
+      if (n == 5)
+        for (int32_t x = 40; x < 300; x += 60) c.Fill(x, 120, 6, 50, Hex(0x3a2a22));
       if (n == 4) c.Disc(250, 160, 24, Hex(0xffe0a0));
       break;
     }
@@ -318,7 +348,8 @@ void WriteBackgrounds(const fs::path& content, const fs::path& pic) {
   save("op", Opening);
   save("sky", [](Canvas& c) { SkyBackdrop(c, false); });
   save("night", [](Canvas& c) { SkyBackdrop(c, true); });
-  for (int32_t n = 0; n <= 6; ++n) save("pic0" + std::to_string(n), [n](Canvas& c) { Story(c, n); });
+  for (int32_t n = 0; n <= 6; ++n)
+    save("pic0" + std::to_string(n), [n](Canvas& c) { Story(c, n); });
   // Never drawn, but loaded at start-up.
   save("shadow", [](Canvas& c) { c.Fill(0, 0, 320, 240, Hex(0x000000)); });
 }

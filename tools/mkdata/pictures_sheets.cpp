@@ -28,9 +28,14 @@ void Portrait(Canvas& c, int32_t x0, const Person& p, uint32_t seed) {
   if (p.HairStyle == 1) c.Ellipse(X(48), 64, 30, 40, p.Hair);
   if (p.HairStyle == 3) c.Ellipse(X(48), 56, 34, 38, p.Cloth);
   c.Ball(X(48), 54, 22, 27, p.Skin, 0.7);
-  if (p.HairStyle == 0 || p.HairStyle == 1) c.Ellipse(X(48), 34, 24, 13, p.Hair), c.Fill(int32_t(X(25)), 34, 8, 20, p.Hair), c.Fill(int32_t(X(63)), 34, 8, 20, p.Hair);
-  if (p.HairStyle == 3) c.Polygon({{X(14), 60.0}, {X(48), 10.0}, {X(82), 60.0}, {X(70), 40.0}, {X(26), 40.0}}, Scale(p.Cloth, 0.8));
-  if (p.Beard) c.Polygon({{X(30), 62.0}, {X(66), 62.0}, {X(60), 86.0}, {X(48), 92.0}, {X(36), 86.0}}, p.Hair);
+  if (p.HairStyle == 0 || p.HairStyle == 1)
+    c.Ellipse(X(48), 34, 24, 13, p.Hair), c.Fill(int32_t(X(25)), 34, 8, 20, p.Hair),
+        c.Fill(int32_t(X(63)), 34, 8, 20, p.Hair);
+  if (p.HairStyle == 3)
+    c.Polygon({{X(14), 60.0}, {X(48), 10.0}, {X(82), 60.0}, {X(70), 40.0}, {X(26), 40.0}},
+              Scale(p.Cloth, 0.8));
+  if (p.Beard)
+    c.Polygon({{X(30), 62.0}, {X(66), 62.0}, {X(60), 86.0}, {X(48), 92.0}, {X(36), 86.0}}, p.Hair);
   for (double s : {-1.0, 1.0}) {
     c.Ellipse(X(48 + s * 9), 54, 4, 3, kWhite);
     c.Disc(X(48 + s * 9), 54, 2, kInk);
@@ -49,8 +54,10 @@ void Cat(Canvas& c, int32_t x0, int32_t mood) {
   c.Polygon({{x0 + 14.0, 128.0}, {x0 + 24.0, 96.0}, {x0 + 72.0, 96.0}, {x0 + 82.0, 128.0}}, fur);
   for (double s : {-1.0, 1.0}) {
     double ear = mood == 3 ? 8 : 0;
-    c.Polygon({{x0 + 48 + s * 12, 36.0}, {x0 + 48 + s * 34, 12.0 + ear}, {x0 + 48 + s * 32, 50.0}}, fur);
-    c.Polygon({{x0 + 48 + s * 17, 38.0}, {x0 + 48 + s * 31, 20.0 + ear}, {x0 + 48 + s * 29, 46.0}}, Hex(0xf0a0a0));
+    c.Polygon({{x0 + 48 + s * 12, 36.0}, {x0 + 48 + s * 34, 12.0 + ear}, {x0 + 48 + s * 32, 50.0}},
+              fur);
+    c.Polygon({{x0 + 48 + s * 17, 38.0}, {x0 + 48 + s * 31, 20.0 + ear}, {x0 + 48 + s * 29, 46.0}},
+              Hex(0xf0a0a0));
   }
   c.Ball(x0 + 48, 64, 34, 30, fur, 0.6);
   c.Ellipse(x0 + 48, 78, 18, 12, light);
@@ -58,21 +65,35 @@ void Cat(Canvas& c, int32_t x0, int32_t mood) {
   for (double s : {-1.0, 1.0}) {
     double ex = x0 + 48 + s * 14;
     switch (mood) {
-      case 1: c.Ring(ex, 64, 5, 2, kInk), c.Fill(int32_t(ex - 6), 64, 13, 6, fur); break;
-      case 2: c.Disc(ex, 62, 7, kWhite), c.Disc(ex, 62, 3, kInk); break;
-      case 3: c.Ellipse(ex, 64, 6, 5, Hex(0x60a040)), c.Disc(ex, 65, 2, kInk), c.Disc(ex, 74, 2, Hex(0x80c0ff)); break;
+      case 1:
+        c.Ring(ex, 64, 5, 2, kInk), c.Fill(int32_t(ex - 6), 64, 13, 6, fur);
+        break;
+      case 2:
+        c.Disc(ex, 62, 7, kWhite), c.Disc(ex, 62, 3, kInk);
+        break;
+      case 3:
+        c.Ellipse(ex, 64, 6, 5, Hex(0x60a040)), c.Disc(ex, 65, 2, kInk),
+            c.Disc(ex, 74, 2, Hex(0x80c0ff));
+        break;
       case 4:
         c.Ellipse(ex, 64, 6, 4, Hex(0xc0c020)), c.Fill(int32_t(ex - 1), 60, 2, 8, kInk);
         c.ThickLine(ex - 6, 55 - s * 3, ex + 6, 55 + s * 3, 1, kInk);
         break;
-      default: c.Ellipse(ex, 64, 6, 6, Hex(0x80c040)), c.Fill(int32_t(ex - 1), 59, 3, 11, kInk); break;
+      default:
+        c.Ellipse(ex, 64, 6, 6, Hex(0x80c040)), c.Fill(int32_t(ex - 1), 59, 3, 11, kInk);
+        break;
     }
-    for (int k = -1; k <= 1; ++k) c.Line(int32_t(x0 + 48 + s * 16), 78 + k * 3, int32_t(x0 + 48 + s * 38), 74 + k * 6, Hex(0xf8f0e0));
+    for (int k = -1; k <= 1; ++k)
+      c.Line(int32_t(x0 + 48 + s * 16), 78 + k * 3, int32_t(x0 + 48 + s * 38), 74 + k * 6,
+             Hex(0xf8f0e0));
   }
   c.Polygon({{x0 + 44.0, 72.0}, {x0 + 52.0, 72.0}, {x0 + 48.0, 77.0}}, Hex(0xe07080));
-  if (mood == 2) c.Ellipse(x0 + 48, 84, 4, 5, Hex(0x602030));
-  else if (mood == 1) c.Ellipse(x0 + 48, 82, 6, 4, Hex(0xa03040));
-  else c.Line(x0 + 42, 82, x0 + 54, 82, Hex(0x603020));
+  if (mood == 2)
+    c.Ellipse(x0 + 48, 84, 4, 5, Hex(0x602030));
+  else if (mood == 1)
+    c.Ellipse(x0 + 48, 82, 6, 4, Hex(0xa03040));
+  else
+    c.Line(x0 + 42, 82, x0 + 54, 82, Hex(0x603020));
 }
 
 void TitleSelect(const fs::path& pic, const nlohmann::json& texts) {
@@ -87,7 +108,9 @@ void TitleSelect(const fs::path& pic, const nlohmann::json& texts) {
     c.Fill(pos[h][0] - 3, y0 + pos[h][1] - 2, w + 6, 16, Hex(0x302048));
     c.Frame(pos[h][0] - 3, y0 + pos[h][1] - 2, w + 6, 16, Hex(0xe0c070));
     TextShadowed(c, pos[h][0], y0 + pos[h][1], item, Hex(0xfff0a0), kInk);
-    c.Polygon({{pos[h][0] - 10.0, y0 + pos[h][1] + 1.0}, {pos[h][0] - 4.0, y0 + pos[h][1] + 6.0}, {pos[h][0] - 10.0, y0 + pos[h][1] + 11.0}},
+    c.Polygon({{pos[h][0] - 10.0, y0 + pos[h][1] + 1.0},
+               {pos[h][0] - 4.0, y0 + pos[h][1] + 6.0},
+               {pos[h][0] - 10.0, y0 + pos[h][1] + 11.0}},
               Hex(0xffd040));
   }
   WriteBmp(pic / "title_select.bmp", c);
@@ -137,7 +160,8 @@ void Roll(const fs::path& pic, const nlohmann::json& texts) {
 void AreaMap(const fs::path& pic, int32_t area) {
   Canvas c(120, 144, Hex(0xd8c8a0));
   for (int32_t y = 0; y < 144; ++y)
-    for (int32_t x = 0; x < 120; ++x) c.Set(x, y, Mix(Hex(0xe0d0a8), Hex(0xb8a478), Fractal(x, y, 120, 6, 700 + area)));
+    for (int32_t x = 0; x < 120; ++x)
+      c.Set(x, y, Mix(Hex(0xe0d0a8), Hex(0xb8a478), Fractal(x, y, 120, 6, 700 + area)));
   const Rgb ink = Hex(0x5a3a20);
   for (int32_t j = 0; j < 6; ++j)
     for (int32_t i = 0; i < 5; ++i) {
@@ -178,18 +202,20 @@ void Tutorial(const fs::path& pic) {
     c.Frame(x + 1, y + 1, w - 2, h - 2, Hex(0xe0d080));
   };
   panel(64, 0, 64, 64, Hex(0x283858));  // D: shield
-  c.Polygon({{80.0, 14.0}, {112.0, 14.0}, {112.0, 34.0}, {96.0, 54.0}, {80.0, 34.0}}, Hex(0x40e0ff));
-  c.Polygon({{84.0, 18.0}, {108.0, 18.0}, {108.0, 33.0}, {96.0, 48.0}, {84.0, 33.0}}, Hex(0x283858));
+  c.Polygon({{80.0, 14.0}, {112.0, 14.0}, {112.0, 34.0}, {96.0, 54.0}, {80.0, 34.0}},
+            Hex(0x40e0ff));
+  c.Polygon({{84.0, 18.0}, {108.0, 18.0}, {108.0, 33.0}, {96.0, 48.0}, {84.0, 33.0}},
+            Hex(0x283858));
   Text(c, 84, 26, "防御", Hex(0xffffff));
   panel(64, 64, 64, 32, Hex(0x283858));  // F: under D
-  Text(c, 70, 66, "マウスで", Hex(0xfff0a0));
-  Text(c, 70, 80, "盾を動かす", Hex(0xfff0a0));
+  Text(c, 72, 66, "マウスで", Hex(0xfff0a0));
+  Text(c, 72, 80, "盾を構え", Hex(0xfff0a0));
   panel(128, 0, 64, 96, Hex(0x583028));  // B, top half C
   c.ThickLine(140, 52, 180, 12, 2.5, Hex(0xe0e8f0));
   c.ThickLine(146, 40, 156, 50, 2, Hex(0xc0a040));
   Text(c, 146, 26, "攻撃", Hex(0xffffff));
-  Text(c, 134, 66, "左ボタンで", Hex(0xfff0a0));
-  Text(c, 134, 80, "ためて振る", Hex(0xfff0a0));
+  Text(c, 136, 66, "左を押し", Hex(0xfff0a0));
+  Text(c, 136, 80, "ためて振る", Hex(0xfff0a0));
   panel(192, 0, 64, 64, Hex(0x382858));  // E: magic circle, hint (208, 0, 32, 64) in the middle
   for (int32_t k = 0; k < 9; ++k) c.Disc(204 + (k % 3) * 20, 12 + (k / 3) * 20, 2.5, Hex(0xffe080));
   c.ThickLine(204, 12, 204, 52, 1, Hex(0x80c0ff));
@@ -212,8 +238,8 @@ void Report(const fs::path& pic, const nlohmann::json& texts, bool stamped) {
   Canvas c(320, 240);
   Parchment(c, 880);
   const Rgb ink = Hex(0x4a3018), faded = Hex(0xa89068);
-  TextOutlined(c, 160 - TextWidth(texts.at("report_title").get<std::string>()), 12, texts.at("report_title").get<std::string>(),
-               Hex(0x6a3010), Hex(0xe8dcb8), 2);
+  TextOutlined(c, 160 - TextWidth(texts.at("report_title").get<std::string>()), 12,
+               texts.at("report_title").get<std::string>(), Hex(0x6a3010), Hex(0xe8dcb8), 2);
   // Medal rows, each inside its strip: 0-72, 75-109, 112-146, 147-163, 165-199, 200-216.
   const int32_t rowY[6] = {50, 84, 121, 148, 174, 201};
   const auto& lines = texts.at("report_lines");
@@ -223,7 +249,15 @@ void Report(const fs::path& pic, const nlohmann::json& texts, bool stamped) {
     if (stamped) {
       c.Disc(60, y + 6, 7, Hex(0xd8a830));
       c.Ring(60, y + 6, 7, 1.5, Hex(0x8a5a10));
-      c.Polygon({{60.0, y + 1.0}, {62.0, y + 5.0}, {66.0, y + 6.0}, {62.0, y + 8.0}, {60.0, y + 12.0}, {58.0, y + 8.0}, {54.0, y + 6.0}, {58.0, y + 5.0}}, Hex(0xfff0a0));
+      c.Polygon({{60.0, y + 1.0},
+                 {62.0, y + 5.0},
+                 {66.0, y + 6.0},
+                 {62.0, y + 8.0},
+                 {60.0, y + 12.0},
+                 {58.0, y + 8.0},
+                 {54.0, y + 6.0},
+                 {58.0, y + 5.0}},
+                Hex(0xfff0a0));
       Text(c, 80, y, s, ink);
     } else {
       c.Ring(60, y + 6, 7, 1, faded);
@@ -235,7 +269,8 @@ void Report(const fs::path& pic, const nlohmann::json& texts, bool stamped) {
   WriteBmp(pic / (stamped ? "report1.bmp" : "report0.bmp"), c);
 }
 
-void Memo(const fs::path& pic, const std::string& name, const nlohmann::json& lines, uint32_t seed) {
+void Memo(const fs::path& pic, const std::string& name, const nlohmann::json& lines,
+          uint32_t seed) {
   Canvas c(320, 240);
   Parchment(c, seed);
   const Rgb ink = Hex(0x3a2818);
@@ -297,7 +332,8 @@ void WriteSheets(const fs::path& content, const fs::path& pic) {
     if (memos.size() != 15 || memos.at(14).size() != 9)
       throw DataError(file.string() + ": needs 15 memos, the last with 9 pages");
     for (int32_t m = 0; m < 14; ++m) Memo(pic, "memo" + std::to_string(m), memos.at(m), 1000 + m);
-    for (int32_t p = 0; p < 9; ++p) Memo(pic, "memo14" + std::to_string(p), memos.at(14).at(p), 1100 + p);
+    for (int32_t p = 0; p < 9; ++p)
+      Memo(pic, "memo14" + std::to_string(p), memos.at(14).at(p), 1100 + p);
   } catch (const nlohmann::json::exception& e) {
     throw DataError(file.string() + ": " + e.what());
   }

@@ -20,14 +20,16 @@ void Tab(Canvas& c, int32_t x, int32_t y, const std::string& label, Rgb colour, 
   c.Frame(x, y + (selected ? 0 : 3), 32, selected ? 32 : 29, kInk);
   if (!selected) c.Fill(x, y + 31, 32, 1, kInk);
   const int32_t tw = TextWidth(label);
-  TextShadowed(c, x + 16 - tw / 2, y + (selected ? 10 : 12), label, selected ? kWhite : Hex(0xc8c8c0), kInk);
+  TextShadowed(c, x + 16 - tw / 2, y + (selected ? 10 : 12), label,
+               selected ? kWhite : Hex(0xc8c8c0), kInk);
 }
 
 // The exploration buttons: an arrow glyph on a stone key, lit on hover, sunk when pressed.
 void Button(Canvas& c, int32_t x, int32_t y, int32_t state, int32_t kind) {
   Rgb face = state == 0 ? Hex(0x505868) : state == 1 ? Hex(0x6c8cb8) : Hex(0x344058);
   c.Fill(x + 1, y + 1, 30, 30, face);
-  Rgb hi = state == 2 ? Scale(face, 0.6) : Mix(face, kWhite, 0.45), lo = state == 2 ? Mix(face, kWhite, 0.3) : Scale(face, 0.5);
+  Rgb hi = state == 2 ? Scale(face, 0.6) : Mix(face, kWhite, 0.45),
+      lo = state == 2 ? Mix(face, kWhite, 0.3) : Scale(face, 0.5);
   c.Fill(x + 1, y + 1, 30, 2, hi);
   c.Fill(x + 1, y + 1, 2, 30, hi);
   c.Fill(x + 1, y + 29, 30, 2, lo);
@@ -37,9 +39,13 @@ void Button(Canvas& c, int32_t x, int32_t y, int32_t state, int32_t kind) {
   Rgb g = state == 1 ? Hex(0xfff0a0) : kWhite;
   auto arrow = [&](double dx, double dy) {  // a fat arrow pointing along (dx, dy)
     double px = -dy, py = dx;
-    c.Polygon({{cx + dx * 10, cy + dy * 10}, {cx + px * 9, cy + py * 9}, {cx + px * 4, cy + py * 4},
-               {cx + px * 4 - dx * 9, cy + py * 4 - dy * 9}, {cx - px * 4 - dx * 9, cy - py * 4 - dy * 9},
-               {cx - px * 4, cy - py * 4}, {cx - px * 9, cy - py * 9}},
+    c.Polygon({{cx + dx * 10, cy + dy * 10},
+               {cx + px * 9, cy + py * 9},
+               {cx + px * 4, cy + py * 4},
+               {cx + px * 4 - dx * 9, cy + py * 4 - dy * 9},
+               {cx - px * 4 - dx * 9, cy - py * 4 - dy * 9},
+               {cx - px * 4, cy - py * 4},
+               {cx - px * 9, cy - py * 9}},
               g);
   };
   auto turn = [&](double dir) {  // a curved arrow
@@ -51,16 +57,30 @@ void Button(Canvas& c, int32_t x, int32_t y, int32_t state, int32_t kind) {
     c.Polygon({{ex - 5, ey - 1}, {ex + 5, ey - 1}, {ex, ey + 6}}, g);
   };
   switch (kind) {
-    case 0: arrow(0, -1); break;
-    case 1: arrow(0, 1); break;
-    case 2: turn(-1); break;
-    case 3: turn(1); break;
+    case 0:
+      arrow(0, -1);
+      break;
+    case 1:
+      arrow(0, 1);
+      break;
+    case 2:
+      turn(-1);
+      break;
+    case 3:
+      turn(1);
+      break;
     case 4:  // examine: a magnifying glass
       c.Ring(cx - 2, cy - 2, 6.5, 2.5, g);
       c.ThickLine(cx + 3, cy + 3, cx + 9, cy + 9, 2, g);
       break;
-    case 5: arrow(-1, 0); c.Fill(x + 4, y + 25 + int32_t(o), 24, 2, g); break;
-    default: arrow(1, 0); c.Fill(x + 4, y + 25 + int32_t(o), 24, 2, g); break;
+    case 5:
+      arrow(-1, 0);
+      c.Fill(x + 4, y + 25 + int32_t(o), 24, 2, g);
+      break;
+    default:
+      arrow(1, 0);
+      c.Fill(x + 4, y + 25 + int32_t(o), 24, 2, g);
+      break;
   }
 }
 
@@ -68,15 +88,27 @@ void Sparkle(Canvas& c, double cx, double cy, double r, Rgb colour) {
   if (r <= 0.3) return;
   c.ThickLine(cx - r, cy, cx + r, cy, std::max(0.5, r / 6), colour);
   c.ThickLine(cx, cy - r, cx, cy + r, std::max(0.5, r / 6), colour);
-  c.ThickLine(cx - r * 0.5, cy - r * 0.5, cx + r * 0.5, cy + r * 0.5, 0.5, Mix(colour, kWhite, 0.5));
-  c.ThickLine(cx - r * 0.5, cy + r * 0.5, cx + r * 0.5, cy - r * 0.5, 0.5, Mix(colour, kWhite, 0.5));
+  c.ThickLine(cx - r * 0.5, cy - r * 0.5, cx + r * 0.5, cy + r * 0.5, 0.5,
+              Mix(colour, kWhite, 0.5));
+  c.ThickLine(cx - r * 0.5, cy + r * 0.5, cx + r * 0.5, cy - r * 0.5, 0.5,
+              Mix(colour, kWhite, 0.5));
   c.Disc(cx, cy, std::max(1.0, r / 4), kWhite);
 }
 
 void ShieldIcon(Canvas& c, int32_t x, int32_t y, bool empty) {
   Rgb rim = empty ? Hex(0x505060) : Hex(0xc8a040), face = empty ? Hex(0x303040) : Hex(0x3858b0);
-  c.Polygon({{x + 4.0, y + 3.0}, {x + 28.0, y + 3.0}, {x + 28.0, y + 16.0}, {x + 16.0, y + 30.0}, {x + 4.0, y + 16.0}}, rim);
-  c.Polygon({{x + 7.0, y + 6.0}, {x + 25.0, y + 6.0}, {x + 25.0, y + 15.0}, {x + 16.0, y + 26.0}, {x + 7.0, y + 15.0}}, face);
+  c.Polygon({{x + 4.0, y + 3.0},
+             {x + 28.0, y + 3.0},
+             {x + 28.0, y + 16.0},
+             {x + 16.0, y + 30.0},
+             {x + 4.0, y + 16.0}},
+            rim);
+  c.Polygon({{x + 7.0, y + 6.0},
+             {x + 25.0, y + 6.0},
+             {x + 25.0, y + 15.0},
+             {x + 16.0, y + 26.0},
+             {x + 7.0, y + 15.0}},
+            face);
   if (!empty) {
     c.Fill(x + 15, y + 8, 2, 15, rim);
     c.Fill(x + 10, y + 12, 12, 2, rim);
@@ -87,8 +119,16 @@ void ShieldIcon(Canvas& c, int32_t x, int32_t y, bool empty) {
 
 void ArmourIcon(Canvas& c, int32_t x, int32_t y, bool empty) {
   Rgb metal = empty ? Hex(0x404050) : Hex(0xa8b0c0), dark = empty ? Hex(0x303040) : Hex(0x687080);
-  c.Polygon({{x + 3.0, y + 6.0}, {x + 11.0, y + 3.0}, {x + 16.0, y + 7.0}, {x + 21.0, y + 3.0}, {x + 29.0, y + 6.0},
-             {x + 26.0, y + 14.0}, {x + 24.0, y + 13.0}, {x + 24.0, y + 29.0}, {x + 8.0, y + 29.0}, {x + 8.0, y + 13.0},
+  c.Polygon({{x + 3.0, y + 6.0},
+             {x + 11.0, y + 3.0},
+             {x + 16.0, y + 7.0},
+             {x + 21.0, y + 3.0},
+             {x + 29.0, y + 6.0},
+             {x + 26.0, y + 14.0},
+             {x + 24.0, y + 13.0},
+             {x + 24.0, y + 29.0},
+             {x + 8.0, y + 29.0},
+             {x + 8.0, y + 13.0},
              {x + 6.0, y + 14.0}},
             metal);
   c.Fill(x + 15, y + 8, 2, 20, dark);
@@ -105,14 +145,16 @@ void WriteSystemSheet(const fs::path& content, const fs::path& pic) {
 
   // Camp storage tabs: selected ones above, the strip of plain ones below.
   const char* store[5] = {"武器", "盾", "鎧", "装飾", "道具"};
-  const Rgb storeColour[5] = {Hex(0xa04030), Hex(0x3060a0), Hex(0x708090), Hex(0x9050a0), Hex(0x409050)};
+  const Rgb storeColour[5] = {Hex(0xa04030), Hex(0x3060a0), Hex(0x708090), Hex(0x9050a0),
+                              Hex(0x409050)};
   for (int32_t k = 0; k < 5; ++k) {
     Tab(c, 32 * k, 0, store[k], storeColour[k], true);
     Tab(c, 32 * k, 32, store[k], storeColour[k], false);
   }
   // Notebook tabs.
   const char* book[5] = {"状態", "魔法", "メモ", "日誌", "終了"};
-  const Rgb bookColour[5] = {Hex(0x3a7a50), Hex(0x5a48a8), Hex(0xa08030), Hex(0x3a6aa0), Hex(0x8a3a3a)};
+  const Rgb bookColour[5] = {Hex(0x3a7a50), Hex(0x5a48a8), Hex(0xa08030), Hex(0x3a6aa0),
+                             Hex(0x8a3a3a)};
   for (int32_t k = 0; k < 5; ++k) {
     Tab(c, 32 * k, 144, book[k], bookColour[k], true);
     Tab(c, 32 * k, 176, book[k], bookColour[k], false);
@@ -130,7 +172,8 @@ void WriteSystemSheet(const fs::path& content, const fs::path& pic) {
     Canvas sword = icons.Get("weapon");
     for (int32_t y = 0; y < sword.Height(); ++y)
       for (int32_t x = 0; x < sword.Width(); ++x)
-        if (!sword.Clear(x, y)) c.Set(256 + x, 32 + y, sword.Get(x, y) == kInk ? kInk : Hex(0x484858));
+        if (!sword.Clear(x, y))
+          c.Set(256 + x, 32 + y, sword.Get(x, y) == kInk ? kInk : Hex(0x484858));
   }
   // Cursors, page arrows, coin.
   for (int32_t s = 0; s < 6; ++s) c.Paste(icons.Get("cursor" + std::to_string(s)), 32 + 16 * s, 64);
@@ -138,13 +181,17 @@ void WriteSystemSheet(const fs::path& content, const fs::path& pic) {
   c.Paste(icons.Get("arrow_right"), 144, 64);
   c.Paste(icons.Get("coin"), 0, 72);
   // Auto-map player markers, pointing -x, -z (up the map), +x, +z.
-  const int32_t tri[4][4] = {{0b0010, 0b0110, 0b0110, 0b0010}, {0b0000, 0b0110, 0b1111, 0b0000},
-                             {0b0100, 0b0110, 0b0110, 0b0100}, {0b0000, 0b1111, 0b0110, 0b0000}};
+  const int32_t tri[4][4] = {{0b0010, 0b0110, 0b0110, 0b0010},
+                             {0b0000, 0b0110, 0b1111, 0b0000},
+                             {0b0100, 0b0110, 0b0110, 0b0100},
+                             {0b0000, 0b1111, 0b0110, 0b0000}};
   for (int32_t f = 0; f < 4; ++f)
     for (int32_t j = 0; j < 4; ++j)
       for (int32_t i = 0; i < 4; ++i)
-        if (tri[f][j] & (8 >> i)) c.Set(16 + 4 * f + i, 76 + j, Hex(0xff4040));
-        else c.Set(16 + 4 * f + i, 76 + j, Hex(0xffe8a0));
+        if (tri[f][j] & (8 >> i))
+          c.Set(16 + 4 * f + i, 76 + j, Hex(0xff4040));
+        else
+          c.Set(16 + 4 * f + i, 76 + j, Hex(0xffe8a0));
   // Item icons.
   c.Paste(icons.Get("weapon"), 0, 80);
   ShieldIcon(c, 16, 80, false);
@@ -184,7 +231,10 @@ void WriteSystemSheet(const fs::path& content, const fs::path& pic) {
   // Skill raise pointer: a bouncing arrow.
   for (int32_t n = 0; n < 6; ++n) {
     int32_t dy = int32_t(std::lround(std::abs(std::sin(n * kPi / 6)) * 4));
-    c.Polygon({{64 + 16 * n + 3.0, 210.0 + dy}, {64 + 16 * n + 13.0, 210.0 + dy}, {64 + 16 * n + 8.0, 218.0 + dy}}, Hex(0xffd040));
+    c.Polygon({{64 + 16 * n + 3.0, 210.0 + dy},
+               {64 + 16 * n + 13.0, 210.0 + dy},
+               {64 + 16 * n + 8.0, 218.0 + dy}},
+              Hex(0xffd040));
     c.Outline(64 + 16 * n, 208, 16, 16, kInk);
   }
   // Field magic-circle vertex sparkle.

@@ -51,15 +51,21 @@ void Render(const Voice& v, std::vector<double>& mix, Noise& noise) {
     const double t = static_cast<double>(i) / kRate;
     const double u = count > 1 ? static_cast<double>(i) / (count - 1) : 0.0;
     double f = v.From * std::pow(to / v.From, u);
-    if (v.Vibrato[0] > 0) f *= 1.0 + v.Vibrato[1] * std::sin(2 * std::numbers::pi * v.Vibrato[0] * t);
+    if (v.Vibrato[0] > 0)
+      f *= 1.0 + v.Vibrato[1] * std::sin(2 * std::numbers::pi * v.Vibrato[0] * t);
     phase += f / kRate;
     phase -= std::floor(phase);
     double s = 0;
-    if (v.Wave == "sine") s = std::sin(2 * std::numbers::pi * phase);
-    else if (v.Wave == "square") s = phase < v.Duty ? 0.8 : -0.8;
-    else if (v.Wave == "triangle") s = 4 * std::abs(phase - 0.5) - 1;
-    else if (v.Wave == "saw") s = (2 * phase - 1) * 0.8;
-    else s = noise.Next();
+    if (v.Wave == "sine")
+      s = std::sin(2 * std::numbers::pi * phase);
+    else if (v.Wave == "square")
+      s = phase < v.Duty ? 0.8 : -0.8;
+    else if (v.Wave == "triangle")
+      s = 4 * std::abs(phase - 0.5) - 1;
+    else if (v.Wave == "saw")
+      s = (2 * phase - 1) * 0.8;
+    else
+      s = noise.Next();
     filtered += alpha * (s - filtered);
     double env = 1.0;
     if (v.Attack > 0 && t < v.Attack) env = t / v.Attack;
@@ -74,6 +80,7 @@ void Render(const Voice& v, std::vector<double>& mix, Noise& noise) {
 
 std::vector<uint8_t> WavBytes(const std::vector<double>& samples) {
   std::vector<uint8_t> b;
+  b.reserve(44 + samples.size() * 2);
   auto u32 = [&](uint32_t v) {
     for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(v >> (8 * k)));
   };
@@ -81,7 +88,9 @@ std::vector<uint8_t> WavBytes(const std::vector<double>& samples) {
     b.push_back(static_cast<uint8_t>(v));
     b.push_back(static_cast<uint8_t>(v >> 8));
   };
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(t[k]));
+  };
   const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
   tag("RIFF");
   u32(36 + data);

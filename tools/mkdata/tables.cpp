@@ -115,7 +115,8 @@ void FillMemo(const SourceRecord& s, MemoRecord& r) {
 void FillArea(const SourceRecord& s, AreaRoomRecord& r) {
   s.Field("Rooms", r.Rooms);
   for (const std::string& room : r.Rooms.Items)
-    if (room.find('.') != std::string::npos) s.Fail("room \"" + room + "\" must be given without .map");
+    if (room.find('.') != std::string::npos)
+      s.Fail("room \"" + room + "\" must be given without .map");
 }
 
 void FillStep(const SourceRecord& s, AttackStep& r) {
@@ -209,8 +210,8 @@ void CheckChances(const SourceRecord& s, const EnemyRecord& r) {
       sum += r.AttackChances(c, phase);
       const int kind = r.AttackKinds(c, phase);
       if (!(kind >= 0 && kind <= 30) && kind != 39 && kind != 40)
-        s.Fail("AttackKinds(" + std::to_string(c) + "," + std::to_string(phase) + ") = " +
-               std::to_string(kind) + " is neither 0-30, 39 nor 40");
+        s.Fail("AttackKinds(" + std::to_string(c) + "," + std::to_string(phase) +
+               ") = " + std::to_string(kind) + " is neither 0-30, 39 nor 40");
     }
     // The game sums the chances in a byte.
     if (sum > 255) s.Fail("AttackChances of phase " + std::to_string(phase) + " sum above 255");
@@ -242,15 +243,14 @@ std::vector<EnemyRecord> ReadEnemies(const fs::path& file, const fs::path& pictu
     s.Field("EscapeClicks", r.EscapeClicks);
     s.Range("HP", r.HP, 1, 32767);
     s.Range("Attack", r.Attack, 0, 327);  // a shot's percentage must stay in 16 bits
-    s.Range("SkillPoints", r.SkillPoints, 0, 32767 / 6);  // reward bonuses multiply it
+    s.Range("SkillPoints", r.SkillPoints, 0, 32767 / 6);      // reward bonuses multiply it
     s.Range("ElementRates(0)", r.ElementRates[0], 1, 32767);  // reflected shots use it
     s.Range("MoveMinX", r.MoveMinX, 0, 300);
     s.Range("MoveMaxX", r.MoveMaxX, r.MoveMinX, 300);
     s.Range("ChargeSpeed", r.ChargeSpeed, 1, 1000);
     CheckChances(s, r);
     const auto p = pictures.find(static_cast<int>(i));
-    if (p == pictures.end())
-      s.Fail("has no picture in " + picturesFile.string());
+    if (p == pictures.end()) s.Fail("has no picture in " + picturesFile.string());
     r.Picture = p->second.Name;
     r.FrameWidth = p->second.Width;
     r.FrameHeight = p->second.Height;
@@ -265,28 +265,26 @@ std::vector<EnemyRecord> ReadEnemies(const fs::path& file, const fs::path& pictu
 void WriteTables(const fs::path& content, const fs::path& dat) {
   const fs::path src = content / "tables";
   const fs::path out = dat / "dat";
-  WriteFileBytes(out / kWeaponTableFile, TableFileBytes(ReadTable<WeaponRecord, 21>(
-                                              src / "weapons.json", FillWeapon)));
-  WriteFileBytes(out / kShieldTableFile, TableFileBytes(ReadTable<ShieldRecord, 16>(
-                                              src / "shields.json", FillShield)));
-  WriteFileBytes(out / kArmourTableFile, TableFileBytes(ReadTable<ArmourRecord, 16>(
-                                              src / "armours.json", FillArmour)));
-  WriteFileBytes(out / kAccessoryTableFile,
-                 TableFileBytes(
-                     ReadTable<AccessoryRecord, 21>(src / "accessories.json", FillAccessory)));
-  WriteFileBytes(out / kConsumableTableFile,
-                 TableFileBytes(
-                     ReadTable<ConsumableRecord, 11>(src / "consumables.json", FillConsumable)));
+  WriteFileBytes(out / kWeaponTableFile,
+                 TableFileBytes(ReadTable<WeaponRecord, 21>(src / "weapons.json", FillWeapon)));
+  WriteFileBytes(out / kShieldTableFile,
+                 TableFileBytes(ReadTable<ShieldRecord, 16>(src / "shields.json", FillShield)));
+  WriteFileBytes(out / kArmourTableFile,
+                 TableFileBytes(ReadTable<ArmourRecord, 16>(src / "armours.json", FillArmour)));
+  WriteFileBytes(out / kAccessoryTableFile, TableFileBytes(ReadTable<AccessoryRecord, 21>(
+                                                src / "accessories.json", FillAccessory)));
+  WriteFileBytes(out / kConsumableTableFile, TableFileBytes(ReadTable<ConsumableRecord, 11>(
+                                                 src / "consumables.json", FillConsumable)));
   WriteTalk(content, dat);
   WriteFileBytes(out / kSpellTableFile,
                  TableFileBytes(ReadTable<SpellRecord, 17>(src / "spells.json", FillSpell)));
   WriteFileBytes(out / kMemoTableFile,
                  TableFileBytes(ReadTable<MemoRecord, 15>(src / "memos.json", FillMemo)));
-  WriteFileBytes(out / kEnemyAttackTableFile,
-                 TableFileBytes(ReadTable<EnemyAttackRecord, 31>(src / "enemy_attacks.json",
-                                                                 FillAttack)));
-  WriteFileBytes(out / kEnemyKindsFile,
-                 EnemyFileBytes(ReadEnemies(src / "enemies.json", content / "enemy_pictures.json")));
+  WriteFileBytes(out / kEnemyAttackTableFile, TableFileBytes(ReadTable<EnemyAttackRecord, 31>(
+                                                  src / "enemy_attacks.json", FillAttack)));
+  WriteFileBytes(
+      out / kEnemyKindsFile,
+      EnemyFileBytes(ReadEnemies(src / "enemies.json", content / "enemy_pictures.json")));
   WriteFileBytes(out / kAreaRoomTableFile,
                  TableFileBytes(ReadTable<AreaRoomRecord, 14>(src / "areas.json", FillArea)));
 }

@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/array2.h"
 
@@ -58,8 +57,9 @@ struct SourceRecord {
     out = v.get<bool>();
   }
   template <class T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-  void Value(const json& v, const std::string& name, T& out) const {
+  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) void Value(const json& v,
+                                                                           const std::string& name,
+                                                                           T& out) const {
     Number(v, name, out);
   }
   template <class T, std::size_t N>
@@ -95,8 +95,8 @@ struct SourceRecord {
   template <class T>
   void Range(const char* key, T value, long long lo, long long hi) const {
     if (static_cast<long long>(value) < lo || static_cast<long long>(value) > hi)
-      Fail(std::string(key) + " = " + std::to_string(static_cast<long long>(value)) +
-           " outside " + std::to_string(lo) + "-" + std::to_string(hi));
+      Fail(std::string(key) + " = " + std::to_string(static_cast<long long>(value)) + " outside " +
+           std::to_string(lo) + "-" + std::to_string(hi));
   }
 };
 

@@ -54,8 +54,8 @@ void WriteTalk(const fs::path& content, const fs::path& dat) {
     std::size_t start = 0;
     for (;;) {
       const std::size_t cut = text.find('\\', start);
-      std::string part = text.substr(start, cut == std::string::npos ? std::string::npos
-                                                                     : cut - start);
+      std::string part =
+          text.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
       if (cut == std::string::npos) part.pop_back();  // the end mark is not shown
       if (TextWidth(part) > 52)
         SourceFail(file, where + ": line " + std::to_string(lines) + " of entry " +

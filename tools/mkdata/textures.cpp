@@ -37,9 +37,12 @@ void Masonry(Canvas& c, const Style& s, int32_t bw, int32_t bh, bool offset) {
       double stone = Noise01(col, row, s.Seed);
       double grain = Fractal(x, y, n, 4, s.Seed + 7);
       Rgb p = Jitter(Mix(s.Base, s.Light, stone * 0.35), s.Grain, grain);
-      if (lx == 0 || ly == 0) p = s.Dark;
-      else if (lx == 1 || ly == 1) p = Mix(p, s.Light, 0.35);
-      else if (lx == bw - 1 || ly == bh - 1) p = Mix(p, s.Dark, 0.45);
+      if (lx == 0 || ly == 0)
+        p = s.Dark;
+      else if (lx == 1 || ly == 1)
+        p = Mix(p, s.Light, 0.35);
+      else if (lx == bw - 1 || ly == bh - 1)
+        p = Mix(p, s.Dark, 0.45);
       // A few chips and cracks.
       if (Noise01(x, y, s.Seed + 3) > 0.985) p = Mix(p, s.Dark, 0.6);
       c.Set(x, y, p);
@@ -58,7 +61,8 @@ void Planks(Canvas& c, const Style& s) {
       if (lx == pw - 1) p = Mix(p, s.Dark, 0.5);
       int32_t seam = (plank * 37 + 11) % n;
       if (y == seam) p = s.Dark;
-      if ((lx == 3 || lx == pw - 4) && (y == (seam + 3) % n || y == (seam + n - 4) % n)) p = Hex(0x303038);
+      if ((lx == 3 || lx == pw - 4) && (y == (seam + 3) % n || y == (seam + n - 4) % n))
+        p = Hex(0x303038);
       c.Set(x, y, p);
     }
 }
@@ -77,14 +81,18 @@ void Cobbles(Canvas& c, const Style& s) {
           double px = (i + 0.2 + 0.6 * Noise01(wi, wj, s.Seed)) * cs;
           double py = (j + 0.2 + 0.6 * Noise01(wi, wj, s.Seed + 1)) * cs;
           double d = std::hypot(x + 0.5 - px, y + 0.5 - py);
-          if (d < best) second = best, best = d, bestId = wj * cells + wi;
-          else if (d < second) second = d;
+          if (d < best)
+            second = best, best = d, bestId = wj * cells + wi;
+          else if (d < second)
+            second = d;
         }
       double edge = second - best;
       Rgb p = Mix(s.Base, s.Light, Noise01(bestId, 5, s.Seed) * 0.4);
       p = Jitter(p, s.Grain, Fractal(x, y, n, 4, s.Seed + 9));
-      if (edge < 1.6) p = s.Dark;
-      else if (edge < 3.0) p = Mix(p, s.Dark, 0.4);
+      if (edge < 1.6)
+        p = s.Dark;
+      else if (edge < 3.0)
+        p = Mix(p, s.Dark, 0.4);
       c.Set(x, y, p);
     }
 }
@@ -137,12 +145,16 @@ void Band(Canvas& c, const Style& s) {
     for (int32_t x = 0; x < n; ++x) {
       Rgb p = Mix(s.Base, s.Light, 0.3);
       int32_t lx = x % (h), ly = y - y0;
-      if (ly == 0 || ly == h - 1) p = s.Dark;
-      else if (ly == 1) p = s.Light;
+      if (ly == 0 || ly == h - 1)
+        p = s.Dark;
+      else if (ly == 1)
+        p = s.Light;
       else {
         double d = std::abs(lx - h / 2.0) + std::abs(ly - h / 2.0);
-        if (std::abs(d - h / 3.0) < 1.2) p = Mix(p, s.Dark, 0.7);
-        else if (d < h / 6.0) p = Mix(p, s.Dark, 0.4);
+        if (std::abs(d - h / 3.0) < 1.2)
+          p = Mix(p, s.Dark, 0.7);
+        else if (d < h / 6.0)
+          p = Mix(p, s.Dark, 0.4);
       }
       c.Set(x, y, Jitter(p, 0.06, Noise01(x, y, s.Seed + 2)));
     }
@@ -156,8 +168,9 @@ void Emblem(Canvas& c, const Style& s) {
   c.Ring(m, m, m * 0.74, n / 48.0, OffBlack(s.Light));
   for (int k = 0; k < 6; ++k) {  // a hexagram of two triangles
     double a0 = k * 3.14159265 / 3 - 3.14159265 / 2, a1 = (k + 2) * 3.14159265 / 3 - 3.14159265 / 2;
-    c.ThickLine(m + std::cos(a0) * m * 0.74, m + std::sin(a0) * m * 0.74, m + std::cos(a1) * m * 0.74,
-                m + std::sin(a1) * m * 0.74, n / 96.0 + 0.4, OffBlack(s.Base));
+    c.ThickLine(m + std::cos(a0) * m * 0.74, m + std::sin(a0) * m * 0.74,
+                m + std::cos(a1) * m * 0.74, m + std::sin(a1) * m * 0.74, n / 96.0 + 0.4,
+                OffBlack(s.Base));
   }
   for (int k = 0; k < 12; ++k) {
     double a = k * 3.14159265 / 6;
@@ -170,7 +183,8 @@ void Chest(Canvas& c, const Style& s) {
   Planks(c, s);
   const int32_t n = c.Width();
   Rgb iron = Hex(0x585860), ironLight = Hex(0x9898a0);
-  for (int32_t x : {0, n / 2 - 3, n - 6}) c.Fill(x, 0, 6, n, iron), c.Fill(x + 1, 0, 1, n, ironLight);
+  for (int32_t x : {0, n / 2 - 3, n - 6})
+    c.Fill(x, 0, 6, n, iron), c.Fill(x + 1, 0, 1, n, ironLight);
   c.Fill(0, 0, n, 4, iron);
   c.Fill(0, n - 4, n, 4, iron);
   c.Fill(n / 2 - 6, n / 2 - 8, 12, 14, Hex(0xc8a030));
@@ -200,7 +214,8 @@ void Blood(Canvas& c, const Style& s) {
     }
   for (int k = 0; k < 9; ++k) {
     double a = Noise01(k, 1, s.Seed) * 6.283, r = n * (0.3 + 0.15 * Noise01(k, 2, s.Seed));
-    c.Disc(n / 2.0 + std::cos(a) * r, n / 2.0 + std::sin(a) * r, 1 + 2 * Noise01(k, 3, s.Seed), OffBlack(s.Base));
+    c.Disc(n / 2.0 + std::cos(a) * r, n / 2.0 + std::sin(a) * r, 1 + 2 * Noise01(k, 3, s.Seed),
+           OffBlack(s.Base));
   }
 }
 
@@ -209,7 +224,8 @@ void Writing(Canvas& c, const Style& s, bool pages) {
   const int32_t n = c.Width();
   if (pages) {
     c.Fill(0, 0, n, n, s.Light);
-    for (int32_t x = 0; x < n; ++x) c.Fill(x, 0, 1, n, Mix(s.Light, s.Dark, std::abs(x - n / 2.0) < 2 ? 0.5 : 0.0));
+    for (int32_t x = 0; x < n; ++x)
+      c.Fill(x, 0, 1, n, Mix(s.Light, s.Dark, std::abs(x - n / 2.0) < 2 ? 0.5 : 0.0));
   } else {
     c.Fill(0, 0, n, n, Rgb{0, 0, 0});
   }
@@ -243,38 +259,58 @@ Style ParseStyle(const json& j, const std::string& where) {
     s.Name = j.at("name").get<std::string>();
     s.Kind = j.at("style").get<std::string>();
     s.Size = j.value("size", 64);
-    if (j.contains("base")) s.Base = ParseColour(j["base"].get<std::string>(), where + " " + s.Name);
-    if (j.contains("dark")) s.Dark = ParseColour(j["dark"].get<std::string>(), where + " " + s.Name);
-    if (j.contains("light")) s.Light = ParseColour(j["light"].get<std::string>(), where + " " + s.Name);
+    if (j.contains("base"))
+      s.Base = ParseColour(j["base"].get<std::string>(), where + " " + s.Name);
+    if (j.contains("dark"))
+      s.Dark = ParseColour(j["dark"].get<std::string>(), where + " " + s.Name);
+    if (j.contains("light"))
+      s.Light = ParseColour(j["light"].get<std::string>(), where + " " + s.Name);
     s.Moss = j.value("moss", 0.0);
     s.Seed = j.value("seed", 1u);
     s.Band = j.value("band", false);
   } catch (const json::exception& e) {
     throw DataError(where + ": " + e.what());
   }
-  if (s.Size != 64 && s.Size != 128) throw DataError(where + ": " + s.Name + " must be 64 or 128 pixels");
+  if (s.Size != 64 && s.Size != 128)
+    throw DataError(where + ": " + s.Name + " must be 64 or 128 pixels");
   return s;
 }
 
 Canvas Paint(const Style& s, const std::string& where) {
   Canvas c(s.Size, s.Size, Rgb{0, 0, 0});
   const int32_t k = s.Size / 64;
-  if (s.Kind == "bricks") Masonry(c, s, 16 * k, 8 * k, true);
-  else if (s.Kind == "blocks") Masonry(c, s, 32 * k, 16 * k, true);
-  else if (s.Kind == "tiles") Masonry(c, s, 16 * k, 16 * k, false);
-  else if (s.Kind == "slabs") Masonry(c, s, 32 * k, 32 * k, false);
-  else if (s.Kind == "planks") Planks(c, s);
-  else if (s.Kind == "cobbles") Cobbles(c, s);
-  else if (s.Kind == "rock") Rock(c, s);
-  else if (s.Kind == "grate") Grate(c, s);
-  else if (s.Kind == "emblem") Emblem(c, s);
-  else if (s.Kind == "chest") Chest(c, s);
-  else if (s.Kind == "crystal") Crystal(c, s);
-  else if (s.Kind == "blood") Blood(c, s);
-  else if (s.Kind == "writing") Writing(c, s, false);
-  else if (s.Kind == "book") Writing(c, s, true);
-  else if (s.Kind == "water") Water(c, s);
-  else throw DataError(where + ": " + s.Name + " has the unknown style \"" + s.Kind + "\"");
+  if (s.Kind == "bricks")
+    Masonry(c, s, 16 * k, 8 * k, true);
+  else if (s.Kind == "blocks")
+    Masonry(c, s, 32 * k, 16 * k, true);
+  else if (s.Kind == "tiles")
+    Masonry(c, s, 16 * k, 16 * k, false);
+  else if (s.Kind == "slabs")
+    Masonry(c, s, 32 * k, 32 * k, false);
+  else if (s.Kind == "planks")
+    Planks(c, s);
+  else if (s.Kind == "cobbles")
+    Cobbles(c, s);
+  else if (s.Kind == "rock")
+    Rock(c, s);
+  else if (s.Kind == "grate")
+    Grate(c, s);
+  else if (s.Kind == "emblem")
+    Emblem(c, s);
+  else if (s.Kind == "chest")
+    Chest(c, s);
+  else if (s.Kind == "crystal")
+    Crystal(c, s);
+  else if (s.Kind == "blood")
+    Blood(c, s);
+  else if (s.Kind == "writing")
+    Writing(c, s, false);
+  else if (s.Kind == "book")
+    Writing(c, s, true);
+  else if (s.Kind == "water")
+    Water(c, s);
+  else
+    throw DataError(where + ": " + s.Name + " has the unknown style \"" + s.Kind + "\"");
   Moss(c, s);
   if (s.Band) Band(c, s);
   return c;

@@ -1,0 +1,318 @@
+// Journal pages on disk: the page files, the map-state slots, writing a page, and reading
+// and checking one before it is loaded.
+#include "shell/journal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+
+#include "common/data_error.h"
+#include "common/numbers.h"
+#include "common/paths.h"
+#include "common/record_io.h"
+#include "dungeon/map_state.h"
+#include "shell/data_tables.h"
+#include "shell/input.h"
+#include "shell/journal_index.h"
+
+namespace {
+
+constexpr const char* kSaveFolder = "\\dat\\save\\";
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+std::string Folded(std::string s) {
+  for (char& c : s) c = FoldCase(c);
+  return s;
+}
+
+// The save folder's files, listed once per slot operation: each of the 714 names would
+// otherwise search the folder on its own, and the folder holds up to six slots of them.
+class SaveFolderListing {
+ public:
+  SaveFolderListing() {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(GamePath(kSaveFolder), ec);
+    if (ec) return;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+      if (ec) break;
+      if (!it->is_regular_file(ec)) continue;
+      std::string name = it->path().filename().string();
+      std::string key = Folded(name);
+      auto [pos, added] = files_.emplace(std::move(key), name);
+      // Of names that differ only in case the first by byte order, as the path lookup does.
+      if (!added && name < pos->second) pos->second = std::move(name);
+    }
+  }
+  // The game path of the existing file for a save-folder name, or "" when there is none.
+  std::string Find(const std::string& name) const {
+    auto it = files_.find(Folded(name));
+    return it == files_.end() ? std::string() : kSaveFolder + it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> files_;
+};
+
+std::string SlotFileName(const std::string& baseName, int slot) {
+  return baseName + ".mapl" + std::to_string(slot);
+}
+
+bool MirrorSlot(int16_t destination, int16_t source, std::string* error) {
+  const SaveFolderListing listing;
+  for (const std::string& base : MapStateNames()) {
+    const std::string from = listing.Find(SlotFileName(base, source));
+    std::string to = listing.Find(SlotFileName(base, destination));
+    if (!from.empty()) {
+      if (to.empty()) to = MapStateFile(base, destination);
+      if (!CopyGameFile(from, to, error)) return false;
+    } else if (!to.empty()) {
+      DeleteGameFile(to);
+    }
+  }
+  return true;
+}
+
+// What a page held before it was rewritten, so that a failed write can put it back.
+struct PageBackup {
+  std::optional<std::vector<uint8_t>> PageFile;
+  std::map<std::string, std::vector<uint8_t>> SlotFiles;  // by base name
+};
+
+PageBackup BackUpPage(int16_t page) {
+  PageBackup backup;
+  if (GameFileExists(JournalPageFile(page))) backup.PageFile = ReadGameFile(JournalPageFile(page));
+  const SaveFolderListing listing;
+  for (const std::string& base : MapStateNames()) {
+    const std::string file = listing.Find(SlotFileName(base, page));
+    if (!file.empty()) backup.SlotFiles[base] = ReadGameFile(file);
+  }
+  return backup;
+}
+
+void RestorePage(int16_t page, const PageBackup& backup) {
+  if (backup.PageFile)
+    WriteGameFileAtomic(JournalPageFile(page), *backup.PageFile);
+  else
+    DeleteGameFile(JournalPageFile(page));
+  const SaveFolderListing listing;
+  for (const std::string& base : MapStateNames()) {
+    const std::string file = listing.Find(SlotFileName(base, page));
+    auto kept = backup.SlotFiles.find(base);
+    if (kept != backup.SlotFiles.end())
+      WriteGameFileAtomic(file.empty() ? MapStateFile(base, page) : file, kept->second);
+    else if (!file.empty())
+      DeleteGameFile(file);
+  }
+}
+
+bool IsBagCellValue(int16_t v) {
+  if (v == -1 || v == 999) return true;
+  if (v >= 0 && v <= 20) return true;     // weapons
+  if (v >= 100 && v <= 115) return true;  // shields
+  if (v >= 200 && v <= 215) return true;  // armour
+  if (v >= 300 && v <= 320) return true;  // accessories
+  if (v >= 400 && v <= 410) return true;  // consumables
+  // A cover cell names its head's column and row.
+  return v >= 500 && v <= 555 && (v % 100) / 10 <= 5 && v % 10 <= 5;
+}
+
+std::string OutOfRange(const char* field, int value, const char* range) {
+  return std::string(field) + " is " + std::to_string(value) + ", not " + range;
+}
+
+uint8_t Saturated(int32_t value) { return uint8_t(std::clamp(value, 0, 255)); }
+
+}  // namespace
+
+std::string JournalPageFile(int page) { return "\\dat\\save\\save0" + std::to_string(page) + ".dlq"; }
+
+std::string MapStateFile(const std::string& baseName, int slot) {
+  return kSaveFolder + SlotFileName(baseName, slot);
+}
+
+const std::vector<std::string>& MapStateNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (char area : std::string("0123456789abcd")) {
+      for (int n = 0; n <= 50; ++n) {
+        all.push_back(std::string(1, area) + char('0' + n / 10) + char('0' + n % 10));
+      }
+    }
+    return all;
+  }();
+  return names;
+}
+
+void DeleteMapStates(int16_t slot) {
+  const SaveFolderListing listing;
+  for (const std::string& base : MapStateNames()) {
+    const std::string file = listing.Find(SlotFileName(base, slot));
+    if (!file.empty()) DeleteGameFile(file);
+  }
+  const std::string tutorial = listing.Find(SlotFileName("099", slot));
+  if (!tutorial.empty()) DeleteGameFile(tutorial);
+}
+
+bool CopyMapStates(int16_t destination, int16_t source, std::string* error) {
+  return MirrorSlot(destination, source, error);
+}
+
+bool CopyMapStatesNoKill(int16_t destination, int16_t source, std::string* error) {
+  return MirrorSlot(destination, source, error);
+}
+
+int16_t LocationCodeOf(const std::string& mapName) {
+  const char c = mapName.empty() ? '\0' : mapName[0];
+  switch (c) {
+    case 't': return 7;
+    case 'a': return 10;
+    case 'b': return 11;
+    case 'c': return 12;
+    case 'd': return 13;
+    default: break;
+  }
+  // The numeric value of the character; anything that is no digit counts as 0.
+  return (c >= '0' && c <= '9') ? int16_t(c - '0') : 0;
+}
+
+int32_t JournalLevelOf(const GameStateType& state) {
+  if (state.StoryStage == 6) return 0;
+  int32_t sum = 0;
+  for (uint8_t level : state.SkillLevel) sum += level;
+  return CLng(double(sum) / 4.0);
+}
+
+std::string JournalLocationText(int16_t code) {
+  static const char* const kTexts[14] = {
+      "location:蛇の道",       "location:王の霊廟",     "location:王立図書院跡",
+      "location:神殿",         "location:封印の聖域",   "location:？？？",
+      "location:魔導研究所",   "location:錆びついた街", "location:クリアデータ",
+      "location:居住区跡",     "location:炭鉱跡",       "location:炭鉱跡 下層",
+      "location:地下水脈",     "location:地下水脈 下層",
+  };
+  if (code >= 0 && code <= 13) return kTexts[code];
+  if (code == 255) return "location:データなし";
+  return "";
+}
+
+std::string JournalChapterText(uint8_t chapter) {
+  static const char* const kTexts[7] = {
+      "chapter1.朽ちた島",   "chapter2.深淵へ", "chapter3.争いの火種", "chapter4.そこにあるもの",
+      "chapter5.脅威",       "chapter6.夢の終わり", "chapter0.真実",
+  };
+  if (chapter <= 6) return kTexts[chapter];
+  if (chapter == 255) return "   --------------";
+  return "";
+}
+
+std::optional<std::string> JournalPageProblem(const GameStateType& g) {
+  if (g.PlayerTileX > 19) return OutOfRange("PlayerTileX", g.PlayerTileX, "0-19");
+  if (g.PlayerTileY > 19) return OutOfRange("PlayerTileY", g.PlayerTileY, "0-19");
+  if (g.PlayerFacing > 3) return OutOfRange("PlayerFacing", g.PlayerFacing, "0-3");
+  if (g.BagExtent < 3 || g.BagExtent > 5) return OutOfRange("BagExtent", g.BagExtent, "3-5");
+  for (int row = 0; row < 6; ++row) {
+    for (int column = 0; column < 6; ++column) {
+      const int16_t v = g.BagGrid(column, row);
+      if (!IsBagCellValue(v)) {
+        return "BagGrid(" + std::to_string(column) + ", " + std::to_string(row) + ") holds " +
+               std::to_string(v) + ", which is no item, cover cell or mark";
+      }
+    }
+  }
+  struct Equipped {
+    const char* Field;
+    uint8_t Kind;
+    int Kinds;
+  };
+  for (const Equipped& e : {Equipped{"EquippedWeapon", g.EquippedWeapon, 21},
+                            Equipped{"EquippedShield", g.EquippedShield, 16},
+                            Equipped{"EquippedArmour", g.EquippedArmour, 16},
+                            Equipped{"EquippedAccessory", g.EquippedAccessory, 21}}) {
+    if (e.Kind != 99 && e.Kind >= e.Kinds) {
+      return OutOfRange(e.Field, e.Kind, e.Kinds == 16 ? "0-15 or 99" : "0-20 or 99");
+    }
+  }
+  if (g.AreaIndex < 0 || g.AreaIndex > 13) return OutOfRange("AreaIndex", g.AreaIndex, "0-13");
+  if (g.PlayerRoomX < 0 || g.PlayerRoomX > 4) return OutOfRange("PlayerRoomX", g.PlayerRoomX, "0-4");
+  if (g.PlayerRoomY < 0 || g.PlayerRoomY > 5) return OutOfRange("PlayerRoomY", g.PlayerRoomY, "0-5");
+  if (g.CursorShape > 5) return OutOfRange("CursorShape", g.CursorShape, "0-5");
+  // The warp point means something only while a map is stored with it.
+  if (!g.WarpReturnMap.empty()) {
+    if (g.WarpReturnX < 0 || g.WarpReturnX > 19)
+      return OutOfRange("WarpReturnX", g.WarpReturnX, "0-19");
+    if (g.WarpReturnY < 0 || g.WarpReturnY > 19)
+      return OutOfRange("WarpReturnY", g.WarpReturnY, "0-19");
+    if (g.WarpReturnFacing < 0 || g.WarpReturnFacing > 3)
+      return OutOfRange("WarpReturnFacing", g.WarpReturnFacing, "0-3");
+  }
+  return std::nullopt;
+}
+
+std::optional<GameStateType> ReadJournalPage(int page, std::string* reason) {
+  const std::string file = JournalPageFile(page);
+  try {
+    GameStateType state = ParseGameState(ReadGameFile(file), file);
+    if (auto problem = JournalPageProblem(state)) {
+      if (reason) *reason = file + ": " + *problem;
+      return std::nullopt;
+    }
+    return state;
+  } catch (const DataError& e) {
+    if (reason) *reason = e.what();
+    return std::nullopt;
+  }
+}
+
+void ApplyUpgradesToTables(const GameStateType& state) {
+  ReadWeaponTable();
+  ReadArmourTable();
+  for (size_t i = 0; i < WeaponTable.size(); ++i) {
+    WeaponRecord& w = WeaponTable[i];
+    w.Attack = Saturated(int32_t(w.Attack) + int32_t(state.WeaponLevel[i]) * w.UpgradeStep);
+  }
+  for (size_t i = 0; i < ArmourTable.size(); ++i) {
+    ArmourRecord& a = ArmourTable[i];
+    a.MaxDurability =
+        Saturated(int32_t(a.MaxDurability) + int32_t(state.ArmourLevel[i]) * a.UpgradeStep);
+  }
+}
+
+void SaveJournalPage(int16_t page) {
+  if (page < 0 || page > 3) return;
+  if (GameState.CurrentMapName != "town.map") SaveMapState();
+
+  PageBackup backup;
+  try {
+    backup = BackUpPage(page);
+  } catch (const DataError& e) {
+    // Without the old page in hand a failed write could not be undone.
+    std::fprintf(stderr, "tolvane: journal page %d was not written: %s\n", page + 1, e.what());
+    ShowTickerMessage(kJournalWriteFailedText);
+    return;
+  }
+  JournalIndexType next = JournalIndex;
+  next.JournalPageLocations[page] = LocationCodeOf(GameState.CurrentMapName);
+  next.JournalPageChapters[page] = GameState.StoryStage;
+  next.JournalPageLevels[page] = JournalLevelOf(GameState);
+  next.CurrentJournalPage = uint8_t(page);
+
+  std::string reason;
+  bool written = CopyMapStates(page, kWorkingSlot, &reason) &&
+                 WriteGameFileAtomic(JournalPageFile(page), GameStateFileBytes(GameState),
+                                     &reason);
+  if (written) {
+    const JournalIndexType before = JournalIndex;
+    JournalIndex = next;
+    written = WriteJournalIndexFile(&reason);
+    if (!written) JournalIndex = before;
+  }
+  if (!written) {
+    RestorePage(page, backup);
+    std::fprintf(stderr, "tolvane: journal page %d was not written: %s\n", page + 1,
+                 reason.c_str());
+    ShowTickerMessage(kJournalWriteFailedText);
+  }
+}

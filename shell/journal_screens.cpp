@@ -1,0 +1,204 @@
+// The page screens: the continue screen that loads a page, and the screen after the
+// ending that writes clear data, with its overwrite question.
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "common/numbers.h"
+#include "common/paths.h"
+#include "shell/display.h"
+#include "shell/drawing.h"
+#include "shell/flags.h"
+#include "shell/frame_end.h"
+#include "shell/input.h"
+#include "shell/journal.h"
+#include "shell/journal_index.h"
+#include "shell/sound.h"
+#include "shell/title_screen.h"
+
+namespace {
+
+constexpr uint8_t kEmptyChapter = 255;
+
+std::string LevelText(int page) {
+  return "level:" + std::to_string(JournalIndex.JournalPageLevels[page]);
+}
+
+std::string LocationText(int page) {
+  return JournalLocationText(JournalIndex.JournalPageLocations[page]);
+}
+
+// Reads, checks and mirrors the page's map states into the working slot; nothing when
+// the page cannot be played, with the player told why on the ticker.
+std::optional<GameStateType> TakePage(int page) {
+  std::string reason;
+  std::optional<GameStateType> state = ReadJournalPage(page, &reason);
+  if (state && !CopyMapStates(kWorkingSlot, int16_t(page), &reason)) state.reset();
+  if (!state) {
+    std::fprintf(stderr, "tolvane: journal page %d cannot be loaded: %s\n", page + 1,
+                 reason.c_str());
+    ShowTickerMessage(kJournalDamagedText);
+  }
+  return state;
+}
+
+// A clear-journal page box with its two texts.
+void DrawClearPage(int page, uint8_t level) {
+  const int16_t y = int16_t(56 + 32 * page);
+  DrawWindow(16, y, 160, 32, level);
+  DrawTextWhite(20, int16_t(y + 2),
+                std::to_string(page + 1) + "/4page            " + LevelText(page));
+  DrawTextWhite(20, int16_t(y + 18), LocationText(page));
+}
+
+void WriteClearPage(int16_t page) {
+  LoadSound("37.wav", 30);
+  PlaySound(30);
+  SaveJournalPage(page);
+}
+
+}  // namespace
+
+uint8_t RunContinueScreen() {
+  ResumeFlag = 0;
+  ClearHotspots();
+  for (int page = 0; page < 4; ++page) SetHotspot(64, int16_t(40 + 48 * page), 192, 48, uint8_t(page));
+
+  if (GameFileExists(kJournalIndexFile)) {
+    ReadJournalIndexFile();
+    if (JournalIndex.CurrentJournalPage != 4)
+      GlideCursorTo(160, int16_t(56 + 48 * JournalIndex.CurrentJournalPage));
+  } else {
+    SetEmptyJournalIndex();
+    WriteJournalIndexFile();
+  }
+  PlaySound(0);
+
+  int chosen = -1;
+  std::optional<GameStateType> loaded;
+  while (QuitToTitle != -1) {
+    PollMouse();
+    FillRect(0, 0, 0, 0, 0, 320, 240);
+    const uint8_t hovered = HoveredHotspot;
+    for (int page = 0; page < 4; ++page)
+      DrawWindow(64, int16_t(40 + 48 * page), 192, 48, page == hovered ? 1 : 0);
+    for (int page = 0; page < 4; ++page) {
+      const int16_t y = int16_t(40 + 48 * page);
+      DrawTextWhite(66, int16_t(y + 2), std::to_string(page + 1) + "/4 page");
+      DrawTextWhite(96, int16_t(y + 18), JournalChapterText(JournalIndex.JournalPageChapters[page]));
+      DrawTextWhite(70, int16_t(y + 34), LocationText(page));
+      DrawTextWhite(192, int16_t(y + 34), LevelText(page));
+    }
+    if (LeftClicked == 1 && hovered <= 3 &&
+        JournalIndex.JournalPageChapters[hovered] != kEmptyChapter) {
+      loaded = TakePage(hovered);
+      if (loaded) {
+        LoadSound("42.wav", 30);
+        PlaySound(30);
+        chosen = hovered;
+        break;
+      }
+    }
+    if (RightClicked == 1) {
+      PlaySound(2);
+      break;
+    }
+    DrawOverlay();
+    PresentFrame();
+    DoEvents();
+  }
+  if (chosen < 0) return 255;
+
+  JournalIndex.CurrentJournalPage = uint8_t(chosen);
+  TutorialSeen = 1;
+  GameState = *loaded;
+  ApplyUpgradesToTables(GameState);
+  if (GameState.CurrentMapName != "town.map") ResumeFlag = -1;
+  for (int i : {12, 14, 16}) GameState.EventVars[i] = 10101;
+  for (int i : {13, 15}) GameState.EventVars[i] = 1010;
+  if (GameState.StoryStage == 6) {
+    InitNewGamePlus();
+    StartNewGame();
+  }
+  return 0;
+}
+
+void RunClearJournalScreen() {
+  ClearHotspots();
+  for (int page = 0; page < 4; ++page)
+    SetHotspot(16, int16_t(56 + 32 * page), 160, 32, uint8_t(5 + page));
+  if (JournalIndex.CurrentJournalPage != 4)
+    GlideCursorTo(88, int16_t(72 + 32 * JournalIndex.CurrentJournalPage));
+
+  while (QuitToTitle != -1) {
+    PollMouse();
+    DrawPicture(1, 0, 0, 0, 0, 320, 240);
+    for (int page = 0; page < 4; ++page) DrawClearPage(page, 0);
+    DrawWindow(0, 192, 320, 48, 0);
+    if (RightClicked == 1) return;
+    const uint8_t hovered = HoveredHotspot;
+    if (hovered < 5 || hovered > 8) {
+      DrawTextWhite(4, 194, "どこに日誌を書きますか？");
+    } else {
+      const int16_t page = int16_t(hovered - 5);
+      DrawClearPage(page, 1);
+      if (LeftClicked == 1) {
+        if (page == JournalIndex.CurrentJournalPage ||
+            JournalIndex.JournalPageChapters[page] == kEmptyChapter) {
+          WriteClearPage(page);
+        } else {
+          if (ConfirmClearJournalOverwrite(page) == -1)
+            WriteClearPage(page);
+          else
+            PlaySound(2);
+          HoveredHotspot = 255;
+          HotspotTable[9].Active = 0;
+          HotspotTable[10].Active = 0;
+        }
+      }
+    }
+    DrawOverlay();
+    PresentFrame();
+    DoEvents();
+  }
+}
+
+int16_t ConfirmClearJournalOverwrite(int16_t page) {
+  const int16_t x = CInt(double(CursorX) - 32.0);
+  const int16_t y = CInt(double(CursorY) - 24.0);
+  std::array<int16_t, 9> wasActive{};
+  for (size_t i = 0; i < wasActive.size(); ++i) {
+    wasActive[i] = HotspotTable[i].Active;
+    HotspotTable[i].Active = 0;
+  }
+  SetHotspot(x, y, 64, 16, 9);
+  SetHotspot(x, int16_t(y + 16), 64, 16, 10);
+  PlaySound(0);
+
+  int16_t result = 0;
+  while (QuitToTitle != -1) {
+    PollMouse();
+    DrawPicture(1, 0, 0, 0, 0, 320, 240);
+    for (int k = 0; k < 4; ++k) DrawClearPage(k, k == page ? 1 : 0);
+    DrawWindow(0, 192, 320, 48, 0);
+    DrawTextWhite(4, 194, "違うページに上書きしようとしています。");
+    DrawTextWhite(4, 210, "上書きセーブしますか？");
+    DrawWindow(x, y, 64, 16, 0);
+    DrawWindow(x, int16_t(y + 16), 64, 16, 0);
+    if (HoveredHotspot == 9) DrawWindow(x, y, 64, 16, 1);
+    if (HoveredHotspot == 10) DrawWindow(x, int16_t(y + 16), 64, 16, 1);
+    DrawTextWhite(int16_t(x + 4), int16_t(y + 2), "上書き");
+    DrawTextWhite(int16_t(x + 4), int16_t(y + 18), "キャンセル");
+    if (RightClicked == 1 || (LeftClicked == 1 && HoveredHotspot == 10)) break;
+    if (LeftClicked == 1 && HoveredHotspot == 9) {
+      result = -1;
+      break;
+    }
+    DrawOverlay();
+    PresentFrame();
+    DoEvents();
+  }
+
+  for (size_t i = 0; i < wasActive.size(); ++i) HotspotTable[i].Active = wasActive[i];
+  return result;
+}

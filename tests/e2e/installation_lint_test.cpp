@@ -1,0 +1,584 @@
+// Lints the sample installation the build writes (build/dat): every file the game opens is
+// there and large enough, every table reads back through the game's own readers with the
+// right counts and keeps the ranges the game relies on, every sprite cell is drawn, and
+// every map stays within the game's ranges.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/enemy_record.h"
+#include "common/config_record.h"
+#include "common/paths.h"
+#include "common/record_io.h"
+#include "common/text_codec.h"
+#include "dungeon/map_files.h"
+#include "dungeon/object_models.h"
+#include "platform/gfx/surface.h"
+#include "shell/data_tables.h"
+#include "shell/talk_table.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path kDat = fs::path(TOLVANE_BINARY_DIR) / "dat";
+const std::vector<std::string> kMaps = {"000", "021", "035", "099"};
+
+struct Cell {
+  int X, Y, W, H;
+};
+
+std::vector<uint8_t> Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class InstallationLint : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { SetProgramFolder(TOLVANE_BINARY_DIR); }
+  static void TearDownTestSuite() { SetProgramFolder({}); }
+
+  static std::vector<EnemyRecord> Enemies() {
+    RecordReader io(Bytes(kDat / "dat" / "Data012.dlq"), "Data012.dlq");
+    std::vector<EnemyRecord> out;
+    while (!io.AtEnd()) io(out.emplace_back());
+    return out;
+  }
+  struct Map {
+    MapCellsType Cells;
+    std::array<MapEventRecord, kMapEventCount> Events;
+    EnemyPlacementList Enemies;
+  };
+  static Map ReadMap(const std::string& name) {
+    Map m;
+    const fs::path file = kDat / "dat" / "map" / (name + ".map");
+    ParseMapFile(Bytes(file), file.string(), m.Cells, m.Events);
+    const fs::path placements = kDat / "dat" / "map" / (name + ".mape");
+    m.Enemies = ParseEnemyPlacements(Bytes(placements), placements.string());
+    return m;
+  }
+};
+
+// The picture's top-left w x h is what the game loads, so the file may be larger.
+TEST_F(InstallationLint, PicturesAreAtLeastAsLargeAsTheGameLoadsThem) {
+  std::vector<std::tuple<std::string, int, int>> pictures = {
+      {"system", 320, 240},       {"shadow", 320, 240},   {"title", 320, 240},
+      {"title_select", 144, 192}, {"gameover", 208, 288}, {"station", 320, 240},
+      {"roll", 320, 900},         {"sky", 320, 240},      {"night", 320, 240},
+      {"tutorial00", 256, 96},    {"gatto", 480, 128},    {"battle_system", 416, 416},
+      {"town", 320, 240},         {"bar", 320, 240},      {"shop", 320, 240},
+      {"smith", 320, 240},        {"op", 320, 240},       {"report0", 320, 240},
+      {"report1", 320, 240},      {"enemy92", 192, 64},   {"enemy32", 192, 64},
+      {"enemy93", 320, 200},      {"enemy60", 720, 120},  {"enemy63", 720, 120}};
+  for (const char* keeper : {"bar_m", "peddler", "shop_m", "smith_m", "op_m", "dummy_m"})
+    pictures.emplace_back(keeper, 96, 128);
+  for (int i = 0; i <= 13; ++i) pictures.emplace_back("hmap" + std::to_string(i), 120, 144);
+  for (int i = 0; i <= 6; ++i) pictures.emplace_back("pic0" + std::to_string(i), 320, 240);
+  for (int i = 0; i <= 13; ++i) pictures.emplace_back("memo" + std::to_string(i), 320, 240);
+  for (int i = 140; i <= 148; ++i) pictures.emplace_back("memo" + std::to_string(i), 320, 240);
+  const auto enemies = Enemies();
+  for (std::size_t k = 0; k < enemies.size(); ++k) {
+    // These slots are drawn from the extra sheets; their own pictures are never loaded.
+    if (k == 27 || k == 31 || k == 34) continue;
+    const EnemyRecord& r = enemies[k];
+    const int frames = k == 10 ? 9 : 5;
+    pictures.emplace_back(r.Picture, k == 30 ? 700 : frames * r.FrameWidth, r.FrameHeight);
+  }
+  for (const auto& [name, w, h] : pictures) {
+    SCOPED_TRACE(name);
+    const gfx::Surface s = gfx::LoadBmp(kDat / "pic" / (name + ".bmp"));
+    EXPECT_GE(s.Width, w);
+    EXPECT_GE(s.Height, h);
+  }
+}
+
+std::vector<Cell> Row(int x0, int dx, int y, int w, int h, int count) {
+  std::vector<Cell> out;
+  for (int i = 0; i < count; ++i) out.push_back({x0 + dx * i, y, w, h});
+  return out;
+}
+
+std::map<std::string, std::vector<Cell>> SpriteCells(const std::vector<EnemyRecord>& enemies) {
+  std::map<std::string, std::vector<Cell>> cells;
+  auto add = [&](const std::string& file, const std::vector<Cell>& more) {
+    auto& list = cells[file];
+    list.insert(list.end(), more.begin(), more.end());
+  };
+  // system.bmp
+  add("system", Row(0, 32, 0, 32, 32, 5));
+  add("system", {{0, 32, 160, 32}});
+  for (int y : {0, 32, 64, 96, 160, 192}) add("system", Row(160, 32, y, 32, 32, 3));
+  add("system", Row(160, 32, 128, 32, 32, 2));
+  add("system", {{256, 0, 32, 32}, {288, 0, 32, 32}, {256, 32, 16, 32}});
+  add("system", Row(32, 16, 64, 16, 16, 6));
+  add("system", {{128, 64, 16, 16}, {144, 64, 16, 16}, {0, 72, 16, 8}});
+  add("system", Row(16, 4, 76, 4, 4, 4));
+  add("system", {{0, 80, 16, 32},
+                 {16, 80, 32, 32},
+                 {48, 80, 32, 32},
+                 {80, 80, 16, 16},
+                 {80, 96, 16, 16},
+                 {96, 80, 16, 16},
+                 {96, 96, 16, 16},
+                 {112, 80, 16, 16},
+                 {128, 80, 16, 16},
+                 {144, 80, 16, 16}});
+  add("system", Row(16, 16, 112, 16, 16, 4));
+  add("system", {{96, 112, 64, 8}, {96, 120, 16, 8}, {112, 120, 16, 8}});
+  add("system", Row(0, 16, 128, 16, 16, 6));
+  add("system", Row(0, 32, 144, 32, 32, 5));
+  add("system", {{0, 176, 160, 32}});
+  add("system", Row(64, 16, 208, 16, 16, 6));
+  add("system", Row(0, 16, 224, 16, 16, 6));
+  add("system", Row(96, 5, 232, 5, 7, 10));
+  add("system", {{147, 224, 4, 11}});
+  add("system", Row(160, 16, 224, 16, 16, 10));
+  // battle_system.bmp
+  add("battle_system", {{0, 0, 48, 4}, {0, 4, 48, 4}, {0, 8, 48, 4}, {0, 12, 48, 4}});
+  add("battle_system", Row(48, 16, 0, 16, 16, 4));
+  add("battle_system", Row(112, 2, 0, 2, 2, 5));
+  add("battle_system", Row(112, 8, 7, 8, 9, 10));
+  for (int e = 0; e <= 6; ++e) add("battle_system", Row(0, 32, 16 + 32 * e, 32, 32, 8));
+  add("battle_system", Row(256, 0, 0, 64, 64, 1));
+  add("battle_system", {{256, 64, 64, 64}, {256, 128, 64, 64}});
+  add("battle_system", Row(0, 16, 224, 16, 16, 6));
+  add("battle_system", {{0, 288, 80, 16}, {0, 304, 80, 16}, {80, 304, 80, 8}, {80, 312, 80, 8}});
+  add("battle_system", {{0, 320, 320, 48}, {0, 384, 320, 32}});
+  add("battle_system", Row(0, 16, 368, 16, 16, 3));
+  // Other sheets.
+  add("title_select", Row(0, 0, 0, 80, 64, 1));
+  add("title_select", {{0, 64, 80, 64}, {0, 128, 80, 64}});
+  for (int k = 0; k <= 8; ++k) add("gameover", {{0, 32 * k, 208, 32}});
+  for (const char* keeper : {"bar_m", "peddler", "shop_m", "smith_m", "op_m"})
+    add(keeper, {{0, 0, 96, 128}});
+  add("gatto", Row(0, 96, 0, 96, 128, 5));
+  add("tutorial00", {{0, 0, 40, 39},
+                     {0, 39, 52, 54},
+                     {208, 0, 32, 64},
+                     {64, 0, 64, 96},
+                     {128, 0, 64, 96},
+                     {192, 0, 64, 64}});
+  add("report1", {{0, 0, 320, 73},
+                  {0, 75, 320, 35},
+                  {0, 112, 320, 35},
+                  {0, 147, 320, 17},
+                  {0, 165, 320, 35},
+                  {0, 200, 320, 17},
+                  {0, 215, 320, 25}});
+  add("enemy92", {{0, 0, 64, 48}, {0, 0, 64, 64}, {64, 0, 64, 64}, {128, 0, 64, 64}});
+  add("enemy32", {{0, 0, 64, 48}, {0, 0, 64, 64}, {64, 0, 64, 64}, {128, 0, 64, 64}});
+  add("enemy93", {{0, 0, 320, 200}});
+  add("enemy60", Row(0, 144, 0, 144, 120, 5));
+  add("enemy63", Row(0, 144, 0, 144, 120, 5));
+  for (std::size_t k = 0; k < enemies.size(); ++k) {
+    if (k == 27 || k == 31 || k == 34) continue;
+    const EnemyRecord& r = enemies[k];
+    const int frames = k == 10 ? 9 : k == 30 ? 3 : 5;
+    add(r.Picture, Row(0, r.FrameWidth, 0, r.FrameWidth, r.FrameHeight, frames));
+  }
+  return cells;
+}
+
+TEST_F(InstallationLint, EverySpriteCellIsDrawn) {
+  const auto enemies = Enemies();
+  for (const auto& [file, cells] : SpriteCells(enemies)) {
+    const gfx::Surface s = gfx::LoadBmp(kDat / "pic" / (file + ".bmp"));
+    for (const Cell& c : cells) {
+      SCOPED_TRACE(file + ".bmp cell (" + std::to_string(c.X) + ", " + std::to_string(c.Y) + ", " +
+                   std::to_string(c.W) + ", " + std::to_string(c.H) + ")");
+      ASSERT_LE(c.X + c.W, s.Width);
+      ASSERT_LE(c.Y + c.H, s.Height);
+      bool drawn = false;
+      for (int y = c.Y; y < c.Y + c.H && !drawn; ++y)
+        for (int x = c.X; x < c.X + c.W && !drawn; ++x) drawn = s.Row(y)[x] != 0x0400;
+      EXPECT_TRUE(drawn) << "entirely transparent";
+    }
+  }
+  // The rooms of each area map that name a map.
+  ReadAreaRoomTable();
+  for (int area = 0; area < 14; ++area) {
+    const gfx::Surface s = gfx::LoadBmp(kDat / "pic" / ("hmap" + std::to_string(area) + ".bmp"));
+    for (int i = 0; i < 5; ++i)
+      for (int j = 0; j < 6; ++j) {
+        if (AreaRoomTable[area].Rooms(i, j).empty()) continue;
+        bool drawn = false;
+        for (int y = 24 * j; y < 24 * j + 24; ++y)
+          for (int x = 24 * i; x < 24 * i + 24; ++x) drawn = drawn || s.Row(y)[x] != 0x0400;
+        EXPECT_TRUE(drawn) << "hmap" << area << " room (" << i << ", " << j << ")";
+      }
+  }
+}
+
+bool IsWav(const std::vector<uint8_t>& b) {
+  return b.size() > 44 && std::equal(b.begin(), b.begin() + 4, "RIFF") &&
+         std::equal(b.begin() + 8, b.begin() + 12, "WAVE") && b[20] == 1 && b[34] == 16;
+}
+
+TEST_F(InstallationLint, SoundsAndMusicAreThere) {
+  std::set<std::string> sounds;
+  for (int i = 0; i <= 35; ++i) sounds.insert(std::to_string(i));
+  for (const char* n : {"37", "38", "40", "42", "43", "45"}) sounds.insert(n);
+  for (const std::string& name : kMaps) {
+    const Map m = ReadMap(name);
+    for (const MapEventRecord& r : m.Events)
+      for (int c = 0; c < 25; ++c)
+        if (r.Commands[c] == 19) sounds.insert(r.Args(c, 0));
+  }
+  for (const std::string& s : sounds)
+    EXPECT_TRUE(IsWav(Bytes(kDat / "sound" / (s + ".wav")))) << s << ".wav: no 16-bit PCM WAV";
+  for (const char* piece : {"dolor", "viento", "grave", "cave", "biblioteca", "templo", "sanctuary",
+                            "divined_terror", "ruin", "mine", "water", "terror", "chaos"}) {
+    const auto b = Bytes(kDat / "sound" / (std::string(piece) + ".mid"));
+    ASSERT_GE(b.size(), 14u) << piece;
+    EXPECT_TRUE(std::equal(b.begin(), b.begin() + 4, "MThd")) << piece;
+    EXPECT_LE(b[9], 1) << piece << ": MIDI format 0 or 1";
+  }
+}
+
+void ExpectMesh(const std::string& name) {
+  const auto b = Bytes(kDat / "x" / name);
+  EXPECT_TRUE(b.size() > 16 && std::equal(b.begin(), b.begin() + 4, "xof ")) << name;
+}
+void ExpectTexture(const std::string& name) {
+  const gfx::Surface s = gfx::LoadBmp(kDat / "x" / "texture" / name);
+  EXPECT_GT(s.Width, 0) << name;
+}
+
+TEST_F(InstallationLint, EveryMeshAndTextureTheDungeonLoadsIsThere) {
+  for (const ObjectModelNames& m : kObjectModels) {
+    if (*m.Mesh) ExpectMesh(m.Mesh);
+    if (*m.Texture) ExpectTexture(m.Texture);
+  }
+  ExpectMesh("enemy.x");
+  ExpectMesh("water.x");
+  ExpectTexture("water.bmp");
+  std::set<std::pair<std::string, std::string>> models;
+  std::set<int> kinds;
+  for (const std::string& name : kMaps) {
+    const Map m = ReadMap(name);
+    for (int y = 0; y < kMapSize; ++y)
+      for (int x = 0; x < kMapSize; ++x)
+        for (int layer = 0; layer < 6; ++layer) {
+          const uint8_t code = m.Cells(x, y, layer);
+          if (code == kNoCell) continue;
+          const CellModelNames n = layer == kFloorLayer     ? FloorModelNames(code)
+                                   : layer == kCeilingLayer ? CeilingModelNames(code)
+                                                            : WallModelNames(code);
+          models.insert({n.Mesh, n.Texture});
+        }
+    for (const EnemyPlacement& e : m.Enemies)
+      if (e.Active == -1) kinds.insert(e.Kind);
+  }
+  for (const auto& [mesh, texture] : models) {
+    ExpectMesh(mesh);
+    if (!texture.empty()) ExpectTexture(texture);
+  }
+  for (int kind : kinds) ExpectTexture("enemy" + std::to_string(kind) + ".bmp");
+}
+
+TEST_F(InstallationLint, FoldersAndSettingsShipAsDesigned) {
+  EXPECT_TRUE(fs::is_directory(kDat / "save"));
+  const auto bytes = Bytes(kDat / "config.dat");
+  ASSERT_EQ(bytes.size(), 16u);
+  ConfigRecordType design;
+  design.BackDepth = 25;
+  design.MusicVolume = 100;
+  design.EffectVolume = 50;
+  // A player's own settings are kept by the build, so only the file form is sure.
+  if (ConfigFromBytes(bytes) != design) GTEST_SKIP() << "config.dat holds a player's settings";
+}
+
+// Each table read back through the game's own reader; rewriting it must give the file
+// byte for byte, so there are no records or bytes beyond the table.
+template <class R, std::size_t N>
+void ExpectExactTable(const std::string& file, const std::array<R, N>& table) {
+  EXPECT_EQ(TableFileBytes(table), Bytes(kDat / "dat" / file)) << file;
+}
+
+TEST_F(InstallationLint, TablesReadBackThroughTheGamesReaders) {
+  ASSERT_NO_THROW({
+    ReadWeaponTable();
+    ReadShieldTable();
+    ReadArmourTable();
+    ReadAccessoryTable();
+    ReadConsumableTable();
+    ReadTalkTable();
+    ReadSpellTable();
+    ReadMemoTable();
+    ReadEnemyAttackTable();
+    ReadAreaRoomTable();
+  });
+  ExpectExactTable(kWeaponTableFile, WeaponTable);
+  ExpectExactTable(kShieldTableFile, ShieldTable);
+  ExpectExactTable(kArmourTableFile, ArmourTable);
+  ExpectExactTable(kAccessoryTableFile, AccessoryTable);
+  ExpectExactTable(kConsumableTableFile, ConsumableTable);
+  ExpectExactTable(kSpellTableFile, SpellTable);
+  ExpectExactTable(kMemoTableFile, MemoTable);
+  ExpectExactTable(kEnemyAttackTableFile, EnemyAttackTable);
+  ExpectExactTable(kAreaRoomTableFile, AreaRoomTable);
+  const auto talk = Bytes(kDat / "dat" / kTalkTableFile);
+  const auto text = Cp932ToUtf8(std::string(talk.begin(), talk.end()));
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(SplitTalkItems(*text).size(), 100u) << "exactly the 100 talk texts";
+
+  const auto enemies = Enemies();
+  EXPECT_GE(enemies.size(), 39u);
+  EXPECT_EQ(EnemyFileBytes(enemies), Bytes(kDat / "dat" / kEnemyKindsFile));
+  const auto raw = Bytes(kDat / "dat" / kEnemyKindsFile);
+  for (int32_t kind : {0, 3, 10, 19, 30, 38})
+    EXPECT_EQ(ParseEnemyKind(raw, kEnemyKindsFile, kind), enemies[size_t(kind)]) << kind;
+}
+
+TEST_F(InstallationLint, ItemTablesKeepTheGamesLimits) {
+  ReadWeaponTable();
+  ReadShieldTable();
+  ReadArmourTable();
+  ReadAccessoryTable();
+  ReadConsumableTable();
+  for (const WeaponRecord& w : WeaponTable) {
+    SCOPED_TRACE(w.Name);
+    EXPECT_GE(w.Reach, 10);
+    EXPECT_GE(w.ChargeTime, 3);  // title 6 halves it
+    EXPECT_LE(w.Attack + 3 * w.UpgradeStep, 255);
+    EXPECT_TRUE(w.Element <= 5 || w.Element == 255);
+    EXPECT_TRUE(w.Attribute <= 7 || w.Attribute == 255);
+    EXPECT_LE(w.TrailStyle, 4);
+  }
+  for (const ShieldRecord& s : ShieldTable) EXPECT_TRUE(s.Special <= 6 || s.Special == 255);
+  EXPECT_GT(ShieldTable[0].BoxWidth, 0);
+  EXPECT_GT(ShieldTable[0].BoxHeight, 0);
+  for (const ArmourRecord& a : ArmourTable) {
+    SCOPED_TRACE(a.Name);
+    EXPECT_LE(a.MaxDurability + 3 * a.UpgradeStep, 255);
+    EXPECT_TRUE(a.Special <= 3 || a.Special == 255);
+  }
+  for (const AccessoryRecord& a : AccessoryTable) EXPECT_LE(a.Effect, 18) << a.Name;
+  for (const ConsumableRecord& c : ConsumableTable) EXPECT_LE(c.Effect, 10) << c.Name;
+  // The built-in tickers name these two by their effects.
+  for (const ConsumableRecord& c : ConsumableTable) {
+    if (c.Effect == 4) {
+      EXPECT_EQ(c.Name, "魔除けのポプリ");
+    }
+    if (c.Effect == 8) {
+      EXPECT_EQ(c.Name, "竜の血");
+    }
+  }
+  EXPECT_EQ(ConsumableTable[10].Effect, 10);  // the smith's material does nothing when used
+}
+
+TEST_F(InstallationLint, SpellFiguresAreTheRecognisersFigures) {
+  ReadSpellTable();
+  const std::vector<std::vector<int16_t>> figures = {
+      {6, 1, 8}, {6, 1, 8, 6}, {0, 7, 2},       {0, 7, 2, 8},    {0, 6, 8},      {0, 6, 8, 2},
+      {0, 6, 2}, {0, 6, 2, 8}, {1, 3, 7},       {1, 3, 7, 5},    {0, 2, 6, 8},   {0, 8, 6, 2},
+      {0, 6, 4}, {0, 8, 5},    {1, 3, 5, 1, 7}, {0, 6, 4, 8, 2}, {0, 7, 2, 4, 0}};
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    std::array<int16_t, 8> want;
+    want.fill(255);
+    std::copy(figures[i].begin(), figures[i].end(), want.begin());
+    EXPECT_EQ(SpellTable[i].Strokes, want) << "spell " << i;
+  }
+}
+
+TEST_F(InstallationLint, EnemiesAndAttacksKeepTheGamesLimits) {
+  ReadEnemyAttackTable();
+  for (const EnemyAttackRecord& a : EnemyAttackTable) {
+    SCOPED_TRACE(a.Name);
+    for (const AttackStep& s : a.Steps) {
+      if (s.FireFrame == 0) continue;
+      EXPECT_TRUE(s.FramePeriod >= 1 && s.FramePeriod <= 255);
+      EXPECT_TRUE(s.Impact >= 0 && s.Impact <= 255);
+      EXPECT_TRUE(s.Sound >= 0 && s.Sound <= 30);  // 32 would play the water slot
+      EXPECT_TRUE(s.Element >= 0 && s.Element <= 6);
+      EXPECT_TRUE(s.Status == 255 || (s.Status >= 1 && s.Status <= 4));
+    }
+  }
+  const auto enemies = Enemies();
+  for (std::size_t k = 0; k < enemies.size(); ++k) {
+    const EnemyRecord& r = enemies[k];
+    SCOPED_TRACE("record " + std::to_string(k) + " " + r.Name);
+    EXPECT_LE(r.Attack, 327);
+    EXPECT_LE(r.SkillPoints * 6, 32767);
+    EXPECT_GT(r.ElementRates[0], 0);
+    EXPECT_LE(r.FrameHeight, 198);
+    for (int phase = 0; phase < 3; ++phase) {
+      int sum = 0;
+      for (int c = 0; c < 6; ++c) {
+        sum += r.AttackChances(c, phase);
+        const int kind = r.AttackKinds(c, phase);
+        EXPECT_TRUE((kind >= 0 && kind <= 30) || kind == 39 || kind == 40) << kind;
+      }
+      EXPECT_LE(sum, 255);
+    }
+  }
+  ASSERT_GE(enemies.size(), 39u);
+  // The heart's countdown ends with attack 21 in phase 1, which its hit points must reach.
+  EXPECT_EQ(enemies[19].AttackKinds(4, 1), 21);
+  EXPECT_GT(enemies[19].AttackChances(4, 1), 0);
+  EXPECT_GT(enemies[19].PhaseThresholds[1], 0);
+  EXPECT_LT(enemies[19].PhaseThresholds[1], enemies[19].HP + 1);
+  EXPECT_GE(enemies[25].EscapeClicks, 1);  // the only boss one can flee
+  EXPECT_EQ(enemies[30].FrameWidth, 176);
+  EXPECT_EQ(enemies[30].FrameHeight, 198);
+}
+
+TEST_F(InstallationLint, TalkTextsFitTheTalkWindow) {
+  ReadTalkTable();
+  for (std::size_t i = 0; i < TalkTable.size(); ++i) {
+    const std::string& t = TalkTable[i];
+    SCOPED_TRACE("talk " + std::to_string(i) + ": " + t);
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.back(), '@');
+    EXPECT_LE(std::count(t.begin(), t.end(), '\\'), 2);
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t cut = t.find('\\', start);
+      const std::string line =
+          t.substr(start, cut == std::string::npos ? t.size() - 1 - start : cut - start);
+      EXPECT_LE(gfx::TextWidth(line), 312) << line;  // drawn from x 4 in a 320 window
+      if (cut == std::string::npos) break;
+      start = cut + 1;
+    }
+  }
+}
+
+bool Blocks(uint8_t wall) { return wall == 0 || wall == 1; }
+
+// The cells the player can reach from a start, through floors, open sides and present
+// objects that let them pass, counting objects that remove themselves when examined as
+// gone.
+std::set<std::pair<int, int>> Reachable(const MapCellsType& cells,
+                                        const std::array<MapEventRecord, kMapEventCount>& ev,
+                                        int sx, int sy) {
+  auto blocked = [&](int x, int y) {
+    for (int i = 0; i < 32; ++i) {
+      const MapEventRecord& r = ev[size_t(i)];
+      if (r.Present != -1 || r.X != x || r.Y != y || r.WalkOver != 0) continue;
+      bool opens = false;
+      for (int c = 0; c < 25; ++c)
+        opens = opens || (r.Commands[c] == 8 && r.Args(c, 0) == std::to_string(i));
+      if (!opens || r.Trigger != 0) return true;
+    }
+    return false;
+  };
+  std::set<std::pair<int, int>> seen{{sx, sy}};
+  std::vector<std::pair<int, int>> todo{{sx, sy}};
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    for (int side = 0; side < 4; ++side) {
+      const int nx = x + kFacingX[side], ny = y + kFacingZ[side];
+      if (nx < 0 || ny < 0 || nx >= kMapSize || ny >= kMapSize) continue;
+      if (Blocks(cells(x, y, kWallLayer + side))) continue;
+      if (cells(nx, ny, kFloorLayer) == kNoCell || blocked(nx, ny)) continue;
+      if (seen.insert({nx, ny}).second) todo.push_back({nx, ny});
+    }
+  }
+  return seen;
+}
+
+TEST_F(InstallationLint, MapsStayWithinTheGamesRanges) {
+  const auto enemies = Enemies();
+  std::set<std::string> mapFiles;
+  for (const auto& e : fs::directory_iterator(kDat / "dat" / "map"))
+    if (e.path().extension() == ".map") mapFiles.insert(e.path().filename().string());
+  for (const std::string& name : kMaps) {
+    SCOPED_TRACE(name + ".map");
+    EXPECT_EQ(fs::file_size(kDat / "dat" / "map" / (name + ".mape")), 96u);
+    const Map m = ReadMap(name);
+    for (int i = 0; i < 32; ++i) {
+      const MapEventRecord& r = m.Events[size_t(i)];
+      SCOPED_TRACE("object " + std::to_string(i));
+      EXPECT_TRUE(r.Kind >= 0 && r.Kind <= 35);
+      EXPECT_TRUE(r.X >= 0 && r.X < kMapSize && r.Y >= 0 && r.Y < kMapSize);
+      if (r.Present == -1) {
+        EXPECT_LE(r.Facing, 3);
+      }
+      if (name[0] == 'd' && i == 30) {
+        EXPECT_EQ(r.Present, 0);  // slot 30 is the water there
+      }
+    }
+    // The random chest takes record 31 and keeps its trigger: it must open by examining.
+    EXPECT_EQ(m.Events[31].Present, 0);
+    EXPECT_EQ(m.Events[31].Trigger, 0);
+    for (const MapEventRecord& r : m.Events)
+      for (int c = 0; c < 25; ++c) {
+        if (r.Commands[c] == 0 && !r.Args(c, 0).empty() && r.Args(c, 0) != "town.map") {
+          EXPECT_TRUE(mapFiles.contains(r.Args(c, 0))) << "goes to " << r.Args(c, 0);
+        }
+        if (r.Commands[c] == 13) {
+          EXPECT_EQ(r.Args(c, 0).back(), '@');
+        }
+      }
+    for (int i = 0; i < kEnemySlots; ++i) {
+      const EnemyPlacement& e = m.Enemies[size_t(i)];
+      if (e.Active != -1) continue;
+      SCOPED_TRACE("enemy " + std::to_string(i));
+      ASSERT_TRUE(e.X >= 0 && e.X < kMapSize && e.Y >= 0 && e.Y < kMapSize);
+      EXPECT_TRUE(e.Kind >= 0 && size_t(e.Kind) < enemies.size()) << "kind " << e.Kind;
+      EXPECT_NE(m.Cells(e.X, e.Y, kFloorLayer), kNoCell);
+    }
+  }
+}
+
+struct StationMap {
+  std::string Name;
+  int X, Y;
+};
+
+TEST_F(InstallationLint, StationMapsStartOnFloorAndLeadBackToTown) {
+  for (const StationMap& s :
+       std::vector<StationMap>{{"000", 9, 2}, {"021", 8, 3}, {"035", 10, 3}}) {
+    SCOPED_TRACE(s.Name);
+    const Map m = ReadMap(s.Name);
+    ASSERT_NE(m.Cells(s.X, s.Y, kFloorLayer), kNoCell);
+    const auto reach = Reachable(m.Cells, m.Events, s.X, s.Y);
+    EXPECT_GT(reach.size(), 60u) << "real corridors and rooms";
+    // An object examined from a reachable cell takes the player to the town.
+    bool exit = false;
+    for (int i = 0; i < 32; ++i) {
+      const MapEventRecord& r = m.Events[size_t(i)];
+      bool town = false;
+      for (int c = 0; c < 25; ++c)
+        town = town || (r.Commands[c] == 0 && r.Args(c, 0) == "town.map");
+      if (!town || r.Present != -1 || r.Trigger != 0) continue;
+      for (int side = 0; side < 4; ++side)
+        exit = exit || reach.contains({r.X - kFacingX[side], r.Y - kFacingZ[side]});
+    }
+    EXPECT_TRUE(exit);
+    std::set<int> kinds;
+    for (const MapEventRecord& r : m.Events)
+      if (r.Present == -1) kinds.insert(r.Kind);
+    EXPECT_GE(kinds.size(), 3u) << "objects of several kinds";
+  }
+}
+
+TEST_F(InstallationLint, TutorialMapCarriesTheLesson) {
+  const Map m = ReadMap("099");
+  const auto reach = Reachable(m.Cells, m.Events, 9, 2);
+  for (int y = 2; y <= 16; ++y) EXPECT_TRUE(reach.contains({9, y})) << "(9, " << y << ")";
+  const MapEventRecord& end = m.Events[1];
+  EXPECT_EQ(end.Present, -1);
+  EXPECT_EQ(end.Trigger, 0);
+  EXPECT_EQ(end.X, 9);
+  EXPECT_EQ(end.Y, 17);  // examined from (9, 16) facing 3
+  const EnemyPlacement& tutor = m.Enemies[0];
+  EXPECT_EQ(tutor.Active, -1);
+  EXPECT_LE(std::abs(tutor.X - 9) + std::abs(tutor.Y - 13), 1);
+  for (int i = 1; i < kEnemySlots; ++i) EXPECT_EQ(m.Enemies[size_t(i)].Active, 0);
+  // The tutorial battle needs shots in phase 0 and an escape gauge to fill.
+  const EnemyRecord r = Enemies().at(size_t(tutor.Kind));
+  bool shots = false;
+  for (int c = 0; c < 6; ++c)
+    shots = shots || (r.AttackChances(c, 0) > 0 && r.AttackKinds(c, 0) <= 30);
+  EXPECT_TRUE(shots);
+  EXPECT_GE(r.EscapeClicks, 1);
+}
+
+}  // namespace

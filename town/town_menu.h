@@ -1,0 +1,8 @@
+#pragma once
+// The town menu between dungeon trips, and the camp.
+#include <cstdint>
+
+// 0 camp, 1 bar, 2 smith, 3 tool shop, 4 horse rental; 0 when QuitToTitle ended it.
+int16_t RunTownMenu();
+// Runs the camp storage until it closes.
+void OpenCamp();
