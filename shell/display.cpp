@@ -14,7 +14,6 @@
 #include "platform/host/backend.h"
 #include "shell/drawing.h"
 #include "shell/frame_end.h"
-#include "shell/input.h"
 #include "shell/journal_index.h"
 #include "shell/sound.h"
 
@@ -26,7 +25,7 @@ namespace {
 
 constexpr gfx::Rect kLogicalScreen{0, 0, 320, 240};
 
-// Set while a shutdown is due or running; a set-up clears it.
+// From the start of a shutdown until the next set-up.
 bool shutdownStarted = false;
 
 }  // namespace

@@ -2,8 +2,6 @@
 // the ticker messages and the overlay drawn last in every menu frame.
 #include "shell/input.h"
 
-#include <cmath>
-
 #include "common/numbers.h"
 #include "platform/host/backend.h"
 #include "shell/drawing.h"

@@ -6,3 +6,7 @@
 int16_t RunTownMenu();
 // Runs the camp storage until it closes.
 void OpenCamp();
+
+// The title bonuses that take effect on entering the town: "マーチャント" (title 8)
+// fills every consumable kind to 99, "コレクター" (title 11) sets the coins to 99999.
+void ApplyTownTitleBonuses();

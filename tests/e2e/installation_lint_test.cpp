@@ -3,8 +3,10 @@
 // right counts and keeps the ranges the game relies on, every sprite cell is drawn, and
 // every map stays within the game's ranges.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -428,23 +430,30 @@ TEST_F(InstallationLint, EnemiesAndAttacksKeepTheGamesLimits) {
   EXPECT_EQ(enemies[30].FrameHeight, 198);
 }
 
+// A message or talk text: the end mark, at most three lines, each within the window
+// (drawn from x 4 in a 320-pixel window).
+void ExpectFitsTheMessageWindow(const std::string& t) {
+  SCOPED_TRACE(t);
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.back(), '@');
+  EXPECT_LE(std::count(t.begin(), t.end(), '\\'), 2);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t cut = t.find('\\', start);
+    const std::string line =
+        t.substr(start, cut == std::string::npos ? t.size() - 1 - start : cut - start);
+    EXPECT_FALSE(line.empty());
+    EXPECT_LE(gfx::TextWidth(line), 312) << line;
+    if (cut == std::string::npos) break;
+    start = cut + 1;
+  }
+}
+
 TEST_F(InstallationLint, TalkTextsFitTheTalkWindow) {
   ReadTalkTable();
   for (std::size_t i = 0; i < TalkTable.size(); ++i) {
-    const std::string& t = TalkTable[i];
-    SCOPED_TRACE("talk " + std::to_string(i) + ": " + t);
-    ASSERT_FALSE(t.empty());
-    EXPECT_EQ(t.back(), '@');
-    EXPECT_LE(std::count(t.begin(), t.end(), '\\'), 2);
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t cut = t.find('\\', start);
-      const std::string line =
-          t.substr(start, cut == std::string::npos ? t.size() - 1 - start : cut - start);
-      EXPECT_LE(gfx::TextWidth(line), 312) << line;  // drawn from x 4 in a 320 window
-      if (cut == std::string::npos) break;
-      start = cut + 1;
-    }
+    SCOPED_TRACE("talk " + std::to_string(i));
+    ExpectFitsTheMessageWindow(TalkTable[i]);
   }
 }
 
@@ -512,9 +521,7 @@ TEST_F(InstallationLint, MapsStayWithinTheGamesRanges) {
         if (r.Commands[c] == 0 && !r.Args(c, 0).empty() && r.Args(c, 0) != "town.map") {
           EXPECT_TRUE(mapFiles.contains(r.Args(c, 0))) << "goes to " << r.Args(c, 0);
         }
-        if (r.Commands[c] == 13) {
-          EXPECT_EQ(r.Args(c, 0).back(), '@');
-        }
+        if (r.Commands[c] == 13) ExpectFitsTheMessageWindow(r.Args(c, 0));
       }
     for (int i = 0; i < kEnemySlots; ++i) {
       const EnemyPlacement& e = m.Enemies[size_t(i)];
@@ -582,3 +589,85 @@ TEST_F(InstallationLint, TutorialMapCarriesTheLesson) {
 }
 
 }  // namespace
+
+// mkdata itself: a bad source stops it with the source named, and a player's saves and
+// settings in an existing installation survive a rebuild.
+class MkdataRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("mkdata_run_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    fs::copy(fs::path(TOLVANE_SOURCE_DIR) / "content", root_ / "content",
+             fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  int Run(std::string* errors = nullptr) {
+    const fs::path log = root_ / "stderr.txt";
+    const std::string cmd = (fs::path(TOLVANE_BINARY_DIR) / "mkdata").string() + " " +
+                            (root_ / "content").string() + " " + (root_ / "dat").string() + " 2> " +
+                            log.string();
+    const int rc = std::system(cmd.c_str());
+    if (errors != nullptr) {
+      const auto b = Bytes(log);
+      *errors = std::string(b.begin(), b.end());
+    }
+    return rc;
+  }
+  void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+    const auto b = Bytes(file);
+    std::string text(b.begin(), b.end());
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  fs::path root_;
+};
+
+TEST_F(MkdataRun, KeepsAPlayersSavesAndSettings) {
+  fs::create_directories(root_ / "dat" / "save");
+  const std::vector<uint8_t> mine(16, 7);
+  std::ofstream(root_ / "dat" / "config.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(mine.data()), 16);
+  std::ofstream(root_ / "dat" / "save" / "save00.dlq") << "journal";
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(Bytes(root_ / "dat" / "config.dat"), mine);
+  EXPECT_EQ(fs::file_size(root_ / "dat" / "save" / "save00.dlq"), 7u);
+}
+
+TEST_F(MkdataRun, WritesTheDesignSettingsWhenThereAreNone) {
+  ASSERT_EQ(Run(), 0);
+  const ConfigRecordType r = ConfigFromBytes(Bytes(root_ / "dat" / "config.dat"));
+  EXPECT_EQ(r.BackDepth, 25);
+  EXPECT_EQ(r.MusicVolume, 100);
+  EXPECT_EQ(r.EffectVolume, 50);
+  EXPECT_EQ(r.ScreenMode + r.ShowMouse + r.FogOff + r.ShowArrows + r.SkipStartDialog, 0);
+  EXPECT_TRUE(fs::is_directory(root_ / "dat" / "save"));
+  EXPECT_TRUE(fs::is_empty(root_ / "dat" / "save"));
+}
+
+struct BadSource {
+  const char* File;
+  const char* From;
+  const char* To;
+};
+
+TEST_F(MkdataRun, StopsOnABadSourceNamingIt) {
+  const std::vector<BadSource> cases = {
+      {"talk/talk.txt", "65 まいどあり。@", "65 まいどあり。"},              // no end mark
+      {"tables/weapons.json", "\"Reach\": 60", "\"Reach\": 5"},              // below 10
+      {"tables/enemies.json", "\"Attack\": 4,", "\"Attack\": 400,"},         // above 327
+      {"maps/099.txt", "enemy 0 at 9 13 kind 0", "enemy 0 at 9 13 kind x"},  // not a number
+      {"maps/000.txt", "kind 13 facing 2", "kind 36 facing 2"},              // no such model
+      {"music/dolor.json", "\"D3:4 |", "\"D3:5 |"},                          // tracks differ
+  };
+  for (const BadSource& c : cases) {
+    SCOPED_TRACE(c.File);
+    SetUp();
+    Replace(root_ / "content" / c.File, c.From, c.To);
+    std::string errors;
+    EXPECT_NE(Run(&errors), 0);
+    EXPECT_NE(errors.find(fs::path(c.File).filename().string()), std::string::npos) << errors;
+  }
+}

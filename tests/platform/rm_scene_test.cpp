@@ -182,9 +182,8 @@ TEST(RmScene, MissingOrBrokenFilesNameTheFile) {
     std::string Name, Contents;
     bool Mesh;
   };
-  for (const Case& c :
-       {Case{"gone.x", "", true}, Case{"broken.x", "xof 0303txt 0032\nMesh {", true},
-        Case{"gone.bmp", "", false}, Case{"broken.bmp", "BM nonsense", false}}) {
+  for (const Case& c : {Case{"gone.x", "", true}, Case{"broken.x", "not a mesh at all", true},
+                        Case{"gone.bmp", "", false}, Case{"broken.bmp", "BM nonsense", false}}) {
     SCOPED_TRACE(c.Name);
     const auto path = rig.File(c.Name);
     if (!c.Contents.empty()) std::ofstream(path) << c.Contents;

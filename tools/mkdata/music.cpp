@@ -122,6 +122,7 @@ std::vector<uint8_t> PieceBytes(const fs::path& file, const json& root) {
   int trackNo = 0;
   for (const json& t : root["tracks"]) {
     const SourceRecord rec{file, t, "track " + std::to_string(trackNo++)};
+    rec.Known({"program", "channel", "volume", "pan", "velocity", "repeat", "notes"});
     int program = 0, channel = 0, volume = 100, pan = 64, velocity = 90, repeat = 1;
     rec.Optional("program", program);
     rec.Optional("channel", channel);

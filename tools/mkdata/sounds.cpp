@@ -114,6 +114,7 @@ std::vector<uint8_t> WavBytes(const std::vector<double>& samples) {
 
 std::vector<double> Synthesise(const fs::path& file, const std::string& name, const json& recipe) {
   const SourceRecord rec{file, recipe, "sound " + name};
+  rec.Known({"use", "parts", "loop", "peak"});
   if (!rec.Has("parts") || !recipe["parts"].is_array() || recipe["parts"].empty())
     rec.Fail("needs a non-empty list \"parts\"");
   std::vector<double> mix;
@@ -121,6 +122,8 @@ std::vector<double> Synthesise(const fs::path& file, const std::string& name, co
   int partNo = 0;
   for (const json& p : recipe["parts"]) {
     const SourceRecord part{file, p, rec.Where + " part " + std::to_string(partNo++)};
+    part.Known({"wave", "from", "to", "start", "length", "volume", "attack", "release", "decay",
+                "duty", "cutoff", "vibrato", "tremolo", "notes", "step", "repeat", "every"});
     Voice v;
     part.Optional("wave", v.Wave);
     if (v.Wave != "sine" && v.Wave != "square" && v.Wave != "triangle" && v.Wave != "saw" &&

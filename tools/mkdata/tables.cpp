@@ -120,6 +120,9 @@ void FillArea(const SourceRecord& s, AreaRoomRecord& r) {
 }
 
 void FillStep(const SourceRecord& s, AttackStep& r) {
+  s.Known({"FireFrame", "OffsetX", "OffsetY", "VelocityX", "VelocityY", "OrbitStep", "FramePeriod",
+           "Element", "Power", "Sound", "Status", "Impact", "repeat", "every", "stepX", "stepY",
+           "turnX", "turnY"});
   r.Status = 255;
   s.Field("FireFrame", r.FireFrame);
   s.Optional("OffsetX", r.OffsetX);

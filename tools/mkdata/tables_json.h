@@ -1,13 +1,16 @@
 #pragma once
 // Reading content sources: JSON fields into record fields with range checks, and
 // writing the installation's files. Every error names the source file.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -34,6 +37,13 @@ struct SourceRecord {
     SourceFail(File, Where.empty() ? what : Where + ": " + what);
   }
   bool Has(const char* key) const { return Node.is_object() && Node.contains(key); }
+  // Optional fields keep their defaults when absent, so a misspelt one must not pass.
+  void Known(std::initializer_list<std::string_view> keys) const {
+    if (!Node.is_object()) Fail("must be an object");
+    for (const auto& item : Node.items())
+      if (std::find(keys.begin(), keys.end(), item.key()) == keys.end())
+        Fail("unknown field \"" + item.key() + "\"");
+  }
 
   template <class T>
   void Number(const json& v, const std::string& name, T& out) const {

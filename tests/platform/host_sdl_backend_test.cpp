@@ -1,0 +1,109 @@
+// The real backend on SDL's dummy video and audio drivers (no display, no sound card).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/data_error.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SdlBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    dir_ = fs::temp_directory_path() / ("tolvane-sdl-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    backend_ = sdl::MakeBackend();
+  }
+  void TearDown() override {
+    backend_.reset();
+    fs::remove_all(dir_);
+  }
+  fs::path Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return dir_ / name;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<host::Backend> backend_;
+};
+
+TEST_F(SdlBackend, WindowClockAndIdleInput) {
+  backend_->OpenWindow();
+  backend_->OpenInput();
+  const int32_t start = backend_->Clock();
+  EXPECT_GT(start, 1000);
+  backend_->Sleep(20);
+  EXPECT_GE(backend_->Clock() - start, 20);
+  EXPECT_FALSE(backend_->PumpEvents());
+  const host::MouseReading m = backend_->ReadMouse();
+  EXPECT_EQ(m.Dx, 0);
+  EXPECT_EQ(m.Dy, 0);
+  EXPECT_FALSE(m.Left);
+  EXPECT_FALSE(m.Right);
+  std::array<uint8_t, 256> keys;
+  keys.fill(0xFF);
+  backend_->ReadKeyboard(keys);
+  for (uint8_t k : keys) ASSERT_EQ(k, 0);
+  backend_->Present(gfx::Surface(640, 480));
+  EXPECT_EQ(backend_->ShowCursor(false), -1);
+  EXPECT_EQ(backend_->ShowCursor(true), 0);
+}
+
+TEST_F(SdlBackend, MixerPlaysSlotsAndMidiAndRefusesBrokenFiles) {
+  audio::Device& audio = backend_->Audio();
+  audio.Open();
+  std::vector<uint8_t> wav = {'R', 'I', 'F',  'F',  0,   0,   0,    0,    'W', 'A', 'V',
+                              'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,   1,   0,
+                              1,   0,   0x22, 0x56, 0,   0,   0x44, 0xAC, 0,   0,   2,
+                              0,   16,  0,    'd',  'a', 't', 'a',  0,    0,   0,   0};
+  const uint32_t samples = 22050;
+  for (uint32_t i = 0; i < samples; ++i) {
+    wav.push_back(uint8_t(i * 37));
+    wav.push_back(uint8_t(i >> 4));
+  }
+  const uint32_t data = samples * 2, riff = 36 + data;
+  for (int i = 0; i < 4; ++i) {
+    wav[size_t(4 + i)] = uint8_t(riff >> (8 * i));
+    wav[size_t(40 + i)] = uint8_t(data >> (8 * i));
+  }
+  audio.LoadSound(30, Write("tone.wav", wav), 0);
+  audio.PlaySound(30, false);
+  EXPECT_TRUE(audio.SoundPlaying(30));
+  audio.PlaySound(30, false);  // restarts
+  EXPECT_TRUE(audio.SoundPlaying(30));
+  audio.StopSound(30);
+  EXPECT_FALSE(audio.SoundPlaying(30));
+  audio.PlaySound(12, false);  // empty: nothing
+  EXPECT_FALSE(audio.SoundPlaying(12));
+
+  const std::vector<uint8_t> midi = {'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,
+                                     0,    0,    1,    0,    96,   'M',  'T',  'r',  'k',
+                                     0,    0,    0,    12,   0x00, 0x90, 0x3C, 0x64, 0x60,
+                                     0x80, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+  audio.SetMusicVolume(600);
+  audio.PlayMusic(Write("piece.mid", midi));
+  EXPECT_TRUE(audio.MusicPlaying());
+  audio.PlayMusic(Write("again.mid", midi));
+  EXPECT_TRUE(audio.MusicPlaying());
+  audio.StopMusic();
+  EXPECT_FALSE(audio.MusicPlaying());
+
+  EXPECT_THROW(audio.LoadSound(1, dir_ / "gone.wav", 0), DataError);
+  EXPECT_THROW(audio.LoadSound(1, Write("bad.wav", {1, 2, 3}), 0), DataError);
+  EXPECT_THROW(audio.PlayMusic(dir_ / "gone.mid"), DataError);
+  audio.Beep();
+  audio.Close();
+}
+
+}  // namespace

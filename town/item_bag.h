@@ -1,0 +1,5 @@
+#pragma once
+// The item bag screen and its openers.
+
+// The bag in town (a right click on the town menu); the town menu restores its own screen.
+void OpenTownItemMenu();
