@@ -43,19 +43,32 @@ int16_t TitleRegionY(int title) {
 
 bool TitleEarned(int title, const GameStateType& s, int32_t collection) {
   switch (title) {
-    case 0: return s.KillCount <= 5;
-    case 1: return s.KillCount > 5 && s.KillCount >= 500;
-    case 2: return s.MaxDamage >= 200;
-    case 3: return s.ExperienceTotal >= 30000;
-    case 4: return s.SwordUseCount == 0;
-    case 5: return s.ShieldUseCount == 0;
-    case 6: return s.MagicUseCount == 0;
-    case 7: return s.EscapeCount == 0;
-    case 8: return s.ItemUseCount == 0;
-    case 9: return s.DamageTakenTotal == 0;
-    case 10: return s.DamageTakenTotal != 0 && s.DamageTakenTotal >= 30000;
-    case 11: return collection == 80;
-    default: return false;
+    case 0:
+      return s.KillCount <= 5;
+    case 1:
+      return s.KillCount >= 500;
+    case 2:
+      return s.MaxDamage >= 200;
+    case 3:
+      return s.ExperienceTotal >= 30000;
+    case 4:
+      return s.SwordUseCount == 0;
+    case 5:
+      return s.ShieldUseCount == 0;
+    case 6:
+      return s.MagicUseCount == 0;
+    case 7:
+      return s.EscapeCount == 0;
+    case 8:
+      return s.ItemUseCount == 0;
+    case 9:
+      return s.DamageTakenTotal == 0;
+    case 10:
+      return s.DamageTakenTotal >= 30000;
+    case 11:
+      return collection == 80;
+    default:
+      return false;
   }
 }
 
@@ -138,7 +151,8 @@ void ShowClearResults() {
       DrawTextWhite(180, y, "：" + rows[i].Value);
     }
     for (int t = 0; t < kTitles; ++t) {
-      if (s.TitleState[size_t(t)] == 1) DrawPicture(0, 48, float(TitleRegionY(t) - 2), 112, 80, 16, 16);
+      if (s.TitleState[size_t(t)] == 1)
+        DrawPicture(0, 48, float(TitleRegionY(t) - 2), 112, 80, 16, 16);
     }
     const uint8_t h = HoveredHotspot;
     if (h < kTitles) {

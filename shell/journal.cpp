@@ -92,11 +92,14 @@ PageBackup BackUpPage(int16_t page) {
   return backup;
 }
 
-void RestorePage(int16_t page, const PageBackup& backup) {
+void RestorePageFile(int16_t page, const PageBackup& backup) {
   if (backup.PageFile)
     WriteGameFileAtomic(JournalPageFile(page), *backup.PageFile);
   else
     DeleteGameFile(JournalPageFile(page));
+}
+
+void RestoreSlot(int16_t page, const PageBackup& backup) {
   const SaveFolderListing listing;
   for (const std::string& base : MapStateNames()) {
     const std::string file = listing.Find(SlotFileName(base, page));
@@ -289,7 +292,7 @@ void SaveJournalPage(int16_t page) {
     backup = BackUpPage(page);
   } catch (const DataError& e) {
     // Without the old page in hand a failed write could not be undone.
-    std::fprintf(stderr, "tolvane: journal page %d was not written: %s\n", page + 1, e.what());
+    std::fprintf(stderr, "tolvane: the journal page was not written: %s\n", e.what());
     ShowTickerMessage(kJournalWriteFailedText);
     return;
   }
@@ -300,19 +303,22 @@ void SaveJournalPage(int16_t page) {
   next.CurrentJournalPage = uint8_t(page);
 
   std::string reason;
-  bool written = CopyMapStates(page, kWorkingSlot, &reason) &&
-                 WriteGameFileAtomic(JournalPageFile(page), GameStateFileBytes(GameState),
-                                     &reason);
-  if (written) {
+  const bool slotCopied = CopyMapStates(page, kWorkingSlot, &reason);
+  const bool pageWritten =
+      slotCopied &&
+      WriteGameFileAtomic(JournalPageFile(page), GameStateFileBytes(GameState), &reason);
+  bool indexWritten = false;
+  if (pageWritten) {
     const JournalIndexType before = JournalIndex;
     JournalIndex = next;
-    written = WriteJournalIndexFile(&reason);
-    if (!written) JournalIndex = before;
+    indexWritten = WriteJournalIndexFile(&reason);
+    if (!indexWritten) JournalIndex = before;
   }
-  if (!written) {
-    RestorePage(page, backup);
-    std::fprintf(stderr, "tolvane: journal page %d was not written: %s\n", page + 1,
-                 reason.c_str());
+  if (!indexWritten) {
+    // The page as it was: its map states, and its file when that was already replaced.
+    RestoreSlot(page, backup);
+    if (pageWritten) RestorePageFile(page, backup);
+    std::fprintf(stderr, "tolvane: the journal page was not written: %s\n", reason.c_str());
     ShowTickerMessage(kJournalWriteFailedText);
   }
 }

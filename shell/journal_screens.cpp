@@ -35,8 +35,7 @@ std::optional<GameStateType> TakePage(int page) {
   std::optional<GameStateType> state = ReadJournalPage(page, &reason);
   if (state && !CopyMapStates(kWorkingSlot, int16_t(page), &reason)) state.reset();
   if (!state) {
-    std::fprintf(stderr, "tolvane: journal page %d cannot be loaded: %s\n", page + 1,
-                 reason.c_str());
+    std::fprintf(stderr, "tolvane: the journal page cannot be loaded: %s\n", reason.c_str());
     ShowTickerMessage(kJournalDamagedText);
   }
   return state;

@@ -9,14 +9,12 @@
 #include "dungeon/map_state.h"
 #include "dungeon/tutorial_map.h"
 #include "shell/flags.h"
-#include "shell/gauges.h"
-#include "shell/station.h"
-#include "shell/wipes.h"
 #include "town/bar.h"
+#include "town/item_bag.h"
 #include "town/opening.h"
 #include "town/shop.h"
 #include "town/smith.h"
-#include "town/town_menu.h"
+#include "town/storage.h"
 
 void PlayOpening() {}
 
@@ -29,12 +27,5 @@ void VisitBar() {}
 void VisitSmith() {}
 void VisitShop() {}
 
-std::array<int16_t, 2> GaugeDisplay{};
-void WipeOutFromSnapshot() {}
-int16_t RunStationScreen() { return 255; }
-// Until the town exists, entering it leaves for the title as Esc would.
-int16_t RunTownMenu() {
-  QuitToTitle = -1;
-  return 0;
-}
-void OpenCamp() {}
+void RunStorageScreen() {}
+void OpenTownItemMenu() {}

@@ -29,7 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kDat = fs::path(TOLVANE_BINARY_DIR) / "dat";
-const std::vector<std::string> kMaps = {"000", "021", "035", "099"};
+// Every map of the installation, by base name.
+std::vector<std::string> MapNames() {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(kDat / "dat" / "map"))
+    if (e.path().extension() == ".map") out.push_back(e.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 struct Cell {
   int X, Y, W, H;
@@ -225,7 +232,7 @@ TEST_F(InstallationLint, SoundsAndMusicAreThere) {
   std::set<std::string> sounds;
   for (int i = 0; i <= 35; ++i) sounds.insert(std::to_string(i));
   for (const char* n : {"37", "38", "40", "42", "43", "45"}) sounds.insert(n);
-  for (const std::string& name : kMaps) {
+  for (const std::string& name : MapNames()) {
     const Map m = ReadMap(name);
     for (const MapEventRecord& r : m.Events)
       for (int c = 0; c < 25; ++c)
@@ -261,7 +268,7 @@ TEST_F(InstallationLint, EveryMeshAndTextureTheDungeonLoadsIsThere) {
   ExpectTexture("water.bmp");
   std::set<std::pair<std::string, std::string>> models;
   std::set<int> kinds;
-  for (const std::string& name : kMaps) {
+  for (const std::string& name : MapNames()) {
     const Map m = ReadMap(name);
     for (int y = 0; y < kMapSize; ++y)
       for (int x = 0; x < kMapSize; ++x)
@@ -497,8 +504,11 @@ TEST_F(InstallationLint, MapsStayWithinTheGamesRanges) {
   std::set<std::string> mapFiles;
   for (const auto& e : fs::directory_iterator(kDat / "dat" / "map"))
     if (e.path().extension() == ".map") mapFiles.insert(e.path().filename().string());
-  for (const std::string& name : kMaps) {
+  for (const std::string& name : MapNames()) {
     SCOPED_TRACE(name + ".map");
+    // Journal pages keep map states only for the numbers 00-50 (and the tutorial's 099).
+    ASSERT_EQ(name.size(), 3u);
+    EXPECT_TRUE(name == "099" || std::stoi(name.substr(1)) <= 50);
     EXPECT_EQ(fs::file_size(kDat / "dat" / "map" / (name + ".mape")), 96u);
     const Map m = ReadMap(name);
     for (int i = 0; i < 32; ++i) {

@@ -2,6 +2,7 @@
 // checking a page before it is loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -167,8 +168,8 @@ TEST_F(Journal, SavingInTownWritesPageIndexAndMirroredSlot) {
   Put("035.mapl1", "older game");
   SaveJournalPage(1);
   auto files = SaveFolder();
-  EXPECT_EQ(files["save01.dlq"], std::string(GameStateFileBytes(GameState).begin(),
-                                             GameStateFileBytes(GameState).end()));
+  const auto page = GameStateFileBytes(GameState);
+  EXPECT_EQ(files["save01.dlq"], std::string(page.begin(), page.end()));
   EXPECT_EQ(files["021.mapl1"], "working 021");
   EXPECT_EQ(files.count("035.mapl1"), 0u);
   EXPECT_EQ(JournalIndex.JournalPageLocations[1], 7);

@@ -214,8 +214,8 @@ void Tutorial(const fs::path& pic) {
   c.ThickLine(140, 52, 180, 12, 2.5, Hex(0xe0e8f0));
   c.ThickLine(146, 40, 156, 50, 2, Hex(0xc0a040));
   Text(c, 146, 26, "攻撃", Hex(0xffffff));
-  Text(c, 136, 66, "左を押し", Hex(0xfff0a0));
-  Text(c, 136, 80, "ためて振る", Hex(0xfff0a0));
+  Text(c, 131, 66, "左を押し", Hex(0xfff0a0));
+  Text(c, 131, 80, "ためて振る", Hex(0xfff0a0));
   panel(192, 0, 64, 64, Hex(0x382858));  // E: magic circle, hint (208, 0, 32, 64) in the middle
   for (int32_t k = 0; k < 9; ++k) c.Disc(204 + (k % 3) * 20, 12 + (k / 3) * 20, 2.5, Hex(0xffe080));
   c.ThickLine(204, 12, 204, 52, 1, Hex(0x80c0ff));
