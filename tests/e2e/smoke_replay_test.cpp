@@ -69,7 +69,8 @@ TEST(ReplayTool, TheSameSeedAndScriptGiveTheSameRun) {
   const ToolRun second = Replay(args(b));
   EXPECT_EQ(first.code, second.code) << first.output << second.output;
   EXPECT_EQ(first.code, 0) << first.output;
-  EXPECT_EQ(fs::exists(a.Path() / "last.png"), fs::exists(b.Path() / "last.png"));
+  EXPECT_TRUE(fs::exists(a.Path() / "last.png"));
+  EXPECT_TRUE(fs::exists(b.Path() / "last.png"));
   EXPECT_EQ(ReadAll(a.Path() / "last.png"), ReadAll(b.Path() / "last.png"));
   EXPECT_EQ(ReadAll(a.Path() / "Record.txt"), ReadAll(b.Path() / "Record.txt"));
 }

@@ -1,0 +1,223 @@
+#pragma once
+// Whole runs of the game on the headless backend over a copy of the sample installation,
+// with a player that acts on what the game shows: each step waits until its condition
+// holds at a presented frame, then moves the mouse, clicks, presses a key or checks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/config_record.h"
+#include "platform/headless/headless_backend.h"
+#include "shell/display.h"
+#include "shell/drawing.h"
+#include "shell/flags.h"
+#include "shell/frame_end.h"
+#include "shell/game_data.h"
+#include "shell/game_driver.h"
+#include "shell/game_state.h"
+#include "shell/gauges.h"
+#include "shell/input.h"
+#include "shell/journal_index.h"
+#include "shell/sound.h"
+#include "support/installation_fixture.h"
+
+namespace driver_test {
+
+namespace fs = std::filesystem;
+
+class DriverRun : public ::testing::Test {
+ protected:
+  struct Step {
+    std::string What;
+    std::function<bool()> Ready;
+    std::function<bool()> Act;  // true when done; otherwise tried again next frame
+  };
+
+  void SetUp() override {
+    folder = std::make_unique<test_support::TempProgramFolder>("driver");
+    fs::copy(fs::path(TOLVANE_BINARY_DIR) / "dat", folder->Root() / "dat",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    auto backend = std::make_unique<headless::Backend>();
+    machine = backend.get();
+    machine->ThrowOnEnd = true;
+    machine->OnFrame = [this](int32_t n, const gfx::Surface& picture) { OnFrame(n, picture); };
+    host::UseBackend(std::move(backend));
+    ResetProcessState();
+  }
+  void TearDown() override {
+    host::UseBackend(nullptr);
+    folder.reset();
+  }
+
+  // What one program run leaves behind in the process, as at program start.
+  static void ResetProcessState() {
+    GameState = GameStateType{};
+    QuitToTitle = LeaveMapFlag = ResumeFlag = 0;
+    TutorialSeen = 0;
+    JournalIndex = JournalIndexType{};
+    JournalIndexLoaded = false;
+    LastFrameTime = FrameCount = PlayTimeTick = 0;
+    CurrentFps = 0;
+    AverageFps = 0.0f;
+    KeyState = {};
+    KeyLock = 0;
+    CursorX = CursorY = 0.0f;
+    LeftClicked = RightClicked = 0;
+    ButtonLatch = 0;
+    MouseState = {};
+    HotspotTable = {};
+    HoveredHotspot = 255;
+    GlideIndex = 0;
+    GlideStepsX = {};
+    GlideStepsY = {};
+    TickerLines = {};
+    SoundSlot = {};
+    CurrentMusicName.clear();
+    MusicSegmentFile.clear();
+    GaugeDisplay = {};
+    SkyFlag = 0;
+  }
+
+  // --- the player's steps, in order ---
+  void WaitFor(const std::string& what, std::function<bool()> ready) {
+    steps_.push_back({what, std::move(ready), [] { return true; }});
+  }
+  // Runs a check (or any action) at the next frame at which the earlier steps are done.
+  void Then(const std::string& what, std::function<void()> check) {
+    steps_.push_back({what, [] { return true; }, [check] {
+                        check();
+                        return true;
+                      }});
+  }
+  // Moves the mouse until the cursor is at (x, y), once no glide is running: at most 40
+  // pixels a poll, as the mouse is read.
+  void MoveTo(float x, float y) {
+    auto sentFrom = std::make_shared<std::pair<float, float>>(-1.0f, -1.0f);
+    steps_.push_back({"move to " + std::to_string(int(x)) + ", " + std::to_string(int(y)),
+                      [] { return GlideIndex == 255; },
+                      [this, x, y, sentFrom] {
+                        if (std::fabs(CursorX - x) < 0.5f && std::fabs(CursorY - y) < 0.5f)
+                          return true;
+                        // The last movement has not been read yet.
+                        if (sentFrom->first == CursorX && sentFrom->second == CursorY)
+                          return false;
+                        auto step = [](float d) {
+                          return int32_t(std::lround(std::fmax(-40.0f, std::fmin(40.0f, d))));
+                        };
+                        *sentFrom = {CursorX, CursorY};
+                        machine->MoveMouse(step(x - CursorX), step(y - CursorY));
+                        return false;
+                      }});
+  }
+  void Click(bool right = false) {
+    steps_.push_back({right ? "press right" : "press left", [] { return true; }, [this, right] {
+                        machine->SetButtons(!right, right);
+                        return true;
+                      }});
+    steps_.push_back({"release", [] { return true; }, [this] {
+                        machine->SetButtons(false, false);
+                        return true;
+                      }});
+  }
+  void ClickAt(float x, float y, bool right = false) {
+    MoveTo(x, y);
+    Click(right);
+  }
+  void Press(uint8_t scanCode) {
+    steps_.push_back({"key down", [] { return true; }, [this, scanCode] {
+                        machine->SetKey(scanCode, true);
+                        return true;
+                      }});
+    steps_.push_back({"key up", [] { return true; }, [this, scanCode] {
+                        machine->SetKey(scanCode, false);
+                        return true;
+                      }});
+  }
+  void CloseWindow() {
+    steps_.push_back({"close", [] { return true; }, [this] {
+                        machine->RequestClose();
+                        return true;
+                      }});
+  }
+
+  // --- what the game shows ---
+  static bool RegionAt(int index, int x, int y, int w, int h) {
+    const Hotspot& r = HotspotTable[size_t(index)];
+    return r.Active == -1 && r.X == x && r.Y == y && r.W == w && r.H == h;
+  }
+  static bool OnTitle() { return RegionAt(2, 48, 217, 24, 14) && RegionAt(0, 26, 174, 55, 18); }
+  static bool OnOpeningChoice() {
+    return RegionAt(0, 96, 96, 128, 16) && RegionAt(1, 96, 112, 128, 16);
+  }
+  static bool OnContinueScreen() { return RegionAt(3, 64, 184, 192, 48); }
+  // The logical pixel (x, y) of the frame just presented (stretched two to one).
+  uint16_t Pixel(int x, int y) const { return current_ ? current_->Row(2 * y)[2 * x] : 0; }
+  int32_t Frame() const { return frame_; }
+
+  // Runs RunGame until the program ends (the window is closed after maxFrames); the
+  // program's exit code.
+  int RunGameToEnd(int32_t maxFrames = 5000) {
+    maxFrames_ = maxFrames;
+    ConfigRecord = ReadConfigFile();
+    int code = -1;
+    try {
+      RunGame();
+    } catch (const headless::ProgramEnded& e) {
+      code = e.Code;
+    }
+    ExpectAllStepsDone();
+    return code;
+  }
+  // Set-up as RunGame does it, then one screen, then shutdown.
+  void RunScreen(const std::function<void()>& screen, int32_t maxFrames = 5000) {
+    maxFrames_ = maxFrames;
+    ConfigRecord = ReadConfigFile();
+    try {
+      InitDirectX();
+      LoadGameData();
+      screen();
+      ShutdownSystem();
+    } catch (const headless::ProgramEnded&) {
+      ADD_FAILURE() << "the program ended inside the screen, at frame " << frame_;
+    }
+    ExpectAllStepsDone();
+  }
+
+  std::string ReadFile(const std::string& datRelative) const {
+    std::ifstream in(folder->Dat(datRelative), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::string ReadRootFile(const std::string& name) const {
+    std::ifstream in(folder->Root() / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  headless::Backend* machine = nullptr;
+  std::unique_ptr<test_support::TempProgramFolder> folder;
+
+ private:
+  void OnFrame(int32_t n, const gfx::Surface& picture) {
+    frame_ = n;
+    current_ = &picture;
+    if (!steps_.empty() && steps_.front().Ready() && steps_.front().Act()) steps_.pop_front();
+    current_ = nullptr;
+    if (n == maxFrames_) machine->RequestClose();
+  }
+  void ExpectAllStepsDone() {
+    EXPECT_TRUE(steps_.empty()) << "still waiting for \"" << steps_.front().What << "\" after "
+                                << frame_ << " frames";
+  }
+
+  std::deque<Step> steps_;
+  const gfx::Surface* current_ = nullptr;
+  int32_t frame_ = 0;
+  int32_t maxFrames_ = 5000;
+};
+
+}  // namespace driver_test

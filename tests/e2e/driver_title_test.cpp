@@ -1,0 +1,225 @@
+// Whole runs of the game driver around the title: the intro, the menu, the opening
+// choice, the continue screen's cancel, quitting and closing the window.
+#include <algorithm>
+
+#include "driver_run.h"
+#include "platform/headless/input_script.h"
+
+namespace driver_test {
+namespace {
+
+using audio::AudioCall;
+
+constexpr int kIntroFrames = 51;
+
+// The brightest pixel of the intro's "2009" (logical (144, 90), four digits).
+uint16_t BrightestOfYear(const DriverRun& run) {
+  uint16_t best = 0;
+  uint8_t bestGrey = 0;
+  for (int y = 90; y < 104; ++y) {
+    for (int x = 144; x < 176; ++x) {
+      uint8_t r, g, b;
+      gfx::PixelToRgb(run.Pixel(x, y), r, g, b);
+      if (r >= bestGrey) bestGrey = r, best = run.Pixel(x, y);
+    }
+  }
+  return best;
+}
+
+uint16_t Grey(uint8_t level) { return gfx::ConvertRgb(gfx::Rgb(level, level, level)); }
+
+bool Played(headless::Backend& m, int slot) {
+  for (const AudioCall& c : m.Recorder().CallsOf(AudioCall::kPlaySound))
+    if (c.Slot == slot) return true;
+  return false;
+}
+
+bool Loaded(headless::Backend& m, int slot, const std::string& file) {
+  for (const AudioCall& c : m.Recorder().CallsOf(AudioCall::kLoadSound))
+    if (c.Slot == slot && c.File == file) return true;
+  return false;
+}
+
+class DriverTitle : public DriverRun {
+ protected:
+  // The quit item of the title, once the cursor has glided to the menu.
+  void Quit() { ClickAt(60, 224); }
+  void ExpectShutdownFiles() {
+    const std::string record = ReadRootFile("Record.txt");
+    EXPECT_TRUE(record.starts_with("\"FPS AVG:")) << record;
+    EXPECT_TRUE(record.ends_with("\"\r\n")) << record;
+    EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 1);
+    const auto index = RecordBytes(JournalIndex);
+    EXPECT_EQ(ReadFile("save/savedata.dlq"), std::string(index.begin(), index.end()));
+    // Hidden once at start; shown again by exactly one shutdown.
+    EXPECT_EQ(machine->CursorCount(), 1);
+  }
+};
+
+TEST_F(DriverTitle, IntroFadesTheTextThenTheTitleQuitsAndWritesTheShutdownFiles) {
+  WaitFor("intro frame 0", [this] { return Frame() == 1; });
+  Then("black", [this] { EXPECT_EQ(BrightestOfYear(*this), Grey(0)); });
+  WaitFor("intro frame 10", [this] { return Frame() == 11; });
+  Then("grey 125", [this] { EXPECT_EQ(BrightestOfYear(*this), Grey(125)); });
+  WaitFor("intro frame 20", [this] { return Frame() == 21; });
+  Then("white", [this] { EXPECT_EQ(BrightestOfYear(*this), Grey(255)); });
+  WaitFor("intro frame 46", [this] { return Frame() == 47; });
+  Then("black again", [this] { EXPECT_EQ(BrightestOfYear(*this), Grey(0)); });
+  WaitFor("title", OnTitle);
+  Then("after 51 intro frames, with its music", [this] {
+    EXPECT_EQ(Frame(), kIntroFrames + 1);
+    EXPECT_EQ(machine->Recorder().MusicFile(), "dolor.mid");
+    EXPECT_EQ(GlideIndex, 0);  // gliding to the new-game item
+  });
+  Quit();
+  // The first start created the index with one byte more than it writes.
+  EXPECT_EQ(ReadFile("save/savedata.dlq").size(), 0u);
+  EXPECT_EQ(RunGameToEnd(), 0);
+  EXPECT_EQ(ReadFile("save/savedata.dlq").size(), 41u);
+  ExpectShutdownFiles();
+}
+
+TEST_F(DriverTitle, AClickSkipsTheRestOfTheIntro) {
+  for (int clickFrame : {0, 20}) {
+    SCOPED_TRACE(clickFrame);
+    SetUp();
+    machine->AddEvents(
+        headless::ParseScript(std::to_string(clickFrame) + " click left", "intro click"));
+    WaitFor("title", OnTitle);
+    Then("at once", [this, clickFrame] { EXPECT_EQ(Frame(), clickFrame + 1); });
+    Quit();
+    EXPECT_EQ(RunGameToEnd(), 0);
+    TearDown();
+  }
+}
+
+TEST_F(DriverTitle, ClosingTheWindowAnywhereShutsDownOnce) {
+  struct Case {
+    const char* Where;
+    std::function<void(DriverTitle&)> Reach;
+  };
+  const Case cases[] = {
+      {"intro", [](DriverTitle& t) { t.WaitFor("intro", [&t] { return t.Frame() == 10; }); }},
+      {"title", [](DriverTitle& t) { t.WaitFor("title", OnTitle); }},
+      {"opening choice",
+       [](DriverTitle& t) {
+         t.WaitFor("title", OnTitle);
+         t.ClickAt(53, 183);
+         t.WaitFor("choice", OnOpeningChoice);
+       }},
+      {"continue screen",
+       [](DriverTitle& t) {
+         t.WaitFor("title", OnTitle);
+         t.ClickAt(40, 205);
+         t.WaitFor("pages", OnContinueScreen);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Where);
+    SetUp();
+    c.Reach(*this);
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(), 0);
+    ExpectShutdownFiles();
+    TearDown();
+  }
+}
+
+TEST_F(DriverTitle, OpeningChoiceCancelledByRightClickComesBackWithoutIntro) {
+  auto cancelFrame = std::make_shared<int32_t>(0);
+  WaitFor("title", OnTitle);
+  ClickAt(53, 183);
+  WaitFor("choice", OnOpeningChoice);
+  MoveTo(160, 104);
+  Then("cancel", [this, cancelFrame] { *cancelFrame = Frame() + 1; });
+  Click(true);
+  WaitFor("title again", OnTitle);
+  Then("no intro, cancel sound", [this, cancelFrame] {
+    EXPECT_EQ(Frame(), *cancelFrame + 1);
+    EXPECT_EQ(ResumeFlag, -1);
+    EXPECT_TRUE(Played(*machine, 2));
+    EXPECT_EQ(GameState.Coins, 500);  // the new game had been set up
+  });
+  Quit();
+  EXPECT_EQ(RunGameToEnd(), 0);
+}
+
+TEST_F(DriverTitle, EscInTheOpeningChoiceReturnsToTheTitleWithItsIntro) {
+  auto escFrame = std::make_shared<int32_t>(0);
+  WaitFor("title", OnTitle);
+  Then("Esc on the title is ignored", [this] { machine->SetKey(kKeyEsc, true); });
+  WaitFor("a frame with Esc down", [] { return true; });
+  Then("Esc up", [this] {
+    machine->SetKey(kKeyEsc, false);
+    EXPECT_TRUE(OnTitle());
+  });
+  ClickAt(53, 183);
+  WaitFor("choice", OnOpeningChoice);
+  Then("Esc", [this, escFrame] { *escFrame = Frame() + 1; });
+  Press(kKeyEsc);
+  WaitFor("title again", OnTitle);
+  Then("after the intro, no cancel sound", [this, escFrame] {
+    EXPECT_EQ(Frame(), *escFrame + 1 + kIntroFrames);
+    EXPECT_EQ(ResumeFlag, 0);
+    EXPECT_FALSE(Played(*machine, 2));
+    EXPECT_FALSE(Loaded(*machine, 30, "43.wav"));
+  });
+  Quit();
+  EXPECT_EQ(RunGameToEnd(), 0);
+}
+
+TEST_F(DriverTitle, SkippingOrViewingTheOpeningPlaysTheChoiceSound) {
+  for (int entry : {0, 1}) {
+    SCOPED_TRACE(entry);
+    SetUp();
+    WaitFor("title", OnTitle);
+    ClickAt(53, 183);
+    WaitFor("choice", OnOpeningChoice);
+    ClickAt(160, float(104 + 16 * entry));
+    WaitFor("choice made", [] { return !OnOpeningChoice(); });
+    Then("sound 43 in the scratch slot", [this, entry] {
+      EXPECT_TRUE(Loaded(*machine, 30, "43.wav"));
+      EXPECT_TRUE(Played(*machine, 30));
+      // Viewing stops the title music for the opening.
+      EXPECT_EQ(machine->Recorder().CallsOf(AudioCall::kStopMusic).size() > 0, entry == 0);
+    });
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(), 0);
+    TearDown();
+  }
+}
+
+TEST_F(DriverTitle, ContinueScreenCancelledComesBackWithoutIntro) {
+  for (bool byEsc : {false, true}) {
+    SCOPED_TRACE(byEsc ? "Esc" : "right click");
+    SetUp();
+    auto cancelFrame = std::make_shared<int32_t>(0);
+    WaitFor("title", OnTitle);
+    ClickAt(40, 205);
+    WaitFor("pages", OnContinueScreen);
+    ClickAt(160, 64);  // an empty page: nothing happens
+    WaitFor("a frame later", [] { return true; });
+    Then("still there", [this, cancelFrame] {
+      EXPECT_TRUE(OnContinueScreen());
+      EXPECT_FALSE(Loaded(*machine, 30, "42.wav"));
+      *cancelFrame = Frame() + 1;
+    });
+    if (byEsc)
+      Press(kKeyEsc);
+    else
+      Click(true);
+    WaitFor("title again", OnTitle);
+    Then("no intro", [this, cancelFrame, byEsc] {
+      // Esc takes effect in the frame end after the key went down.
+      EXPECT_EQ(Frame(), *cancelFrame + (byEsc ? 2 : 1));
+      EXPECT_EQ(ResumeFlag, -1);
+      EXPECT_EQ(Played(*machine, 2), !byEsc);
+    });
+    Quit();
+    EXPECT_EQ(RunGameToEnd(), 0);
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace driver_test
