@@ -62,8 +62,10 @@ bool TalkTyping::Step() {
   }
   ++count_;
   const TalkLine& current = lines_[size_t(line_)];
-  // At or past the end: an empty line is complete before its first character.
-  if (count_ >= current.size()) {
+  // Only line 0 can be empty here (an empty later line ends the typing before it starts);
+  // it ends the typing in the same way.
+  if (current.empty()) return false;
+  if (count_ == current.size()) {
     ++line_;
     if (line_ == 3 || lines_[size_t(line_)].empty()) return false;
     typed_.clear();

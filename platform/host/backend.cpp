@@ -8,9 +8,12 @@
 namespace host {
 
 namespace {
+// Never destroyed: the process can end from inside a library (Xlib ends through exit()
+// when the display goes away), and tearing the window down then would wait forever on
+// the dead connection. EndProgram closes what is open before it exits.
 std::unique_ptr<Backend>& Holder() {
-  static std::unique_ptr<Backend> backend;
-  return backend;
+  static auto* backend = new std::unique_ptr<Backend>();
+  return *backend;
 }
 }  // namespace
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rm {
 
 namespace {
@@ -75,122 +79,257 @@ inline uint16_t Pack(uint32_t r, uint32_t g, uint32_t b) {
   return uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
 }
 
+// Pack of 0x00RRGGBB.
+inline uint16_t PackRgb(uint32_t rgb) {
+  return uint16_t(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
+}
+
 // A colour component (256 = full) in 8.8 fixed point, clamped.
 inline int32_t Fixed(float c) { return c <= 0 ? 0 : c >= 256 ? 65536 : int32_t(c * 256.0f); }
 
 inline int64_t Fixed16(float texels) { return int64_t(Tame(texels) * 65536.0f); }
+
+#if defined(__SSE2__)
+
+// The same bilinear texel as Sample<false>, as lanes b, g, r, x of 32 bits: the four
+// texels' bytes are paired per channel so that one multiply-add weighs each pair.
+[[gnu::always_inline]] inline __m128i SampleLanes(const TexelSampler& t, int64_t fu, int64_t fv) {
+  const int32_t ix = int32_t(fu >> 16), iy = int32_t(fv >> 16);
+  const int32_t wx = int32_t(fu >> 8) & 0xFF, wy = int32_t(fv >> 8) & 0xFF;
+  const int32_t x0 = t.WrapX(ix);
+  const uint32_t* row0 = t.Texels + size_t(t.WrapY(iy)) * size_t(t.Width);
+  const uint32_t* row1 = t.Texels + size_t(t.WrapY(iy + 1)) * size_t(t.Width);
+  __m128i upper, lower;  // c00 c01 and c10 c11
+  if (x0 + 1 < t.Width) {
+    upper = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + x0));
+    lower = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + x0));
+  } else {
+    const int32_t x1 = t.WrapX(ix + 1);
+    upper = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(row0[x0])),
+                               _mm_cvtsi32_si128(int32_t(row0[x1])));
+    lower = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(row1[x0])),
+                               _mm_cvtsi32_si128(int32_t(row1[x1])));
+  }
+  const __m128i quad = _mm_unpacklo_epi32(upper, lower);  // c00 c10 c01 c11
+  const __m128i pairs = _mm_unpacklo_epi8(quad, _mm_srli_si128(quad, 8));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i across = _mm_set1_epi32((wx << 16) | (256 - wx));
+  const __m128i top = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), across), 8);
+  const __m128i bottom = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), across), 8);
+  const __m128i down = _mm_set1_epi32((wy << 16) | (256 - wy));
+  return _mm_srli_epi32(_mm_madd_epi16(_mm_or_si128(top, _mm_slli_epi32(bottom, 16)), down), 8);
+}
+
+inline __m128i Lanes(uint32_t rgb) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(rgb)), zero), zero);
+}
+
+// Each component is (own * m >> 16) + (f >> 8), clamped at 255: m the lit colour times the
+// fog's keep share, f the fog colour's share, both in 8.8 and stepped over the run. The
+// products stay below 2^24, so float lanes hold them exactly.
+struct Shading {
+  __m128 M, MStep;  // lanes b, g, r, 0
+  __m128i F, FStep;
+
+  Shading(const int32_t m[3], const int32_t dm[3], const int32_t f[3], const int32_t df[3])
+      : M(_mm_setr_ps(float(m[2]), float(m[1]), float(m[0]), 0)),
+        MStep(_mm_setr_ps(float(dm[2]), float(dm[1]), float(dm[0]), 0)),
+        F(_mm_setr_epi32(f[2], f[1], f[0], 0)),
+        FStep(_mm_setr_epi32(df[2], df[1], df[0], 0)) {}
+  void Step() {
+    M = _mm_add_ps(M, MStep);
+    F = _mm_add_epi32(F, FStep);
+  }
+  // 0x00RRGGBB of own colour given as lanes.
+  uint32_t Apply(__m128i own) const {
+    const __m128 lit = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(own), M), _mm_set1_ps(1.0f / 65536));
+    __m128i c = _mm_add_epi32(_mm_cvtps_epi32(lit), _mm_srai_epi32(F, 8));
+    c = _mm_packs_epi32(c, c);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+  }
+};
+
+#else
+
+struct Shading {
+  int32_t M[3], MStep[3], F[3], FStep[3];  // r, g, b
+
+  Shading(const int32_t m[3], const int32_t dm[3], const int32_t f[3], const int32_t df[3]) {
+    for (int i = 0; i < 3; ++i) {
+      M[i] = m[i];
+      MStep[i] = dm[i];
+      F[i] = f[i];
+      FStep[i] = df[i];
+    }
+  }
+  void Step() {
+    for (int i = 0; i < 3; ++i) {
+      M[i] += MStep[i];
+      F[i] += FStep[i];
+    }
+  }
+  uint32_t Apply(uint32_t own) const {
+    uint32_t rgb = 0;
+    for (int i = 0; i < 3; ++i) {
+      const uint32_t o = (own >> (16 - 8 * i)) & 0xFF;
+      const uint32_t c = ((o * uint32_t(M[i])) >> 16) + uint32_t(F[i] >> 8);
+      rgb |= std::min(c, 255u) << (16 - 8 * i);
+    }
+    return rgb;
+  }
+};
+
+#endif
 
 // Pixels are done in runs of up to kRun: depth is exact at every pixel, while texture
 // position, colour and fog are found exactly at both ends of the run and stepped
 // linearly between them.
 constexpr int32_t kRun = 8;
 
+struct SpanRow {
+  uint16_t* Pixel;
+  float* Depth;
+  float Dy;
+  float FogRange, FogScale;
+  uint32_t FogRgb[3];
+  uint16_t FogPixel;
+};
+
+// One run of n pixels from x whose depths are ws; passed marks those in front of what the
+// target holds. Full runs divide by the constant kRun - 1.
+template <bool Textured, bool Decal, bool Fog, bool Blend, bool Full>
+[[gnu::always_inline]] inline void Run(const RasterTarget& target, const RasterFace& face,
+                                       const TexelSampler& sampler, const Planes& p,
+                                       const SpanRow& row, int32_t x, int32_t n, const float* ws,
+                                       uint32_t passed) {
+  const int32_t steps = Full ? kRun - 1 : n > 1 ? n - 1 : 1;
+  auto divide = [steps](auto v) {
+    return Full ? v / decltype(v)(kRun - 1) : v / decltype(v)(steps);
+  };
+  const float dy = row.Dy;
+  // The fog share of the surface's own colour in 8.8: 65536 at the start, 0 at the end.
+  auto keepAt = [&](float z) -> int32_t {
+    if (row.FogRange <= 0) return z < target.FogEnd ? 65536 : 0;
+    const float k = (target.FogEnd - z) * row.FogScale;
+    return k <= 0 ? 0 : k >= 65536 ? 65536 : int32_t(k);
+  };
+  const float ex = float(x) + 0.5f - p.X0, lx = ex + float(n - 1);
+  // Ends of the run; w stays above 0 inside the triangle, the guard covers rounding.
+  const float w0 = std::max(p.W + p.WDx * ex + p.WDy * dy, 1e-20f);
+  const float w1 = std::max(p.W + p.WDx * lx + p.WDy * dy, 1e-20f);
+  const float z0 = 1.0f / w0, z1 = 1.0f / w1;
+  int64_t fu = 0, fv = 0, dfu = 0, dfv = 0;
+  if constexpr (Textured) {
+    const float u0 = (p.Uw + p.UwDx * ex + p.UwDy * dy) * z0 * sampler.FWidth - 0.5f;
+    const float v0 = (p.Vw + p.VwDx * ex + p.VwDy * dy) * z0 * sampler.FHeight - 0.5f;
+    const float u1 = (p.Uw + p.UwDx * lx + p.UwDy * dy) * z1 * sampler.FWidth - 0.5f;
+    const float v1 = (p.Vw + p.VwDx * lx + p.VwDy * dy) * z1 * sampler.FHeight - 0.5f;
+    fu = Fixed16(u0);
+    fv = Fixed16(v0);
+    dfu = divide(Fixed16(u1) - fu);
+    dfv = divide(Fixed16(v1) - fv);
+  }
+  int32_t keep0 = 65536, keep1 = 65536;
+  if constexpr (Fog) {
+    keep0 = keepAt(z0);
+    keep1 = keepAt(z1);
+    if constexpr (!Decal && !Blend) {
+      if (keep0 == 0 && keep1 == 0) {
+        for (int32_t i = 0; i < n; ++i) {
+          if (passed >> i & 1) {
+            row.Pixel[x + i] = row.FogPixel;
+            row.Depth[x + i] = ws[i];
+          }
+        }
+        return;
+      }
+    }
+  }
+  auto mAt = [](float c, int32_t keep) { return int32_t((int64_t(Fixed(c)) * keep) >> 16); };
+  auto fAt = [](uint32_t fogc, int32_t keep) {
+    return int32_t(fogc * uint32_t(65536 - keep) >> 8);
+  };
+  const float r0 = p.R + p.RDx * ex + p.RDy * dy, r1 = p.R + p.RDx * lx + p.RDy * dy;
+  const float g0 = p.G + p.GDx * ex + p.GDy * dy, g1 = p.G + p.GDx * lx + p.GDy * dy;
+  const float b0 = p.B + p.BDx * ex + p.BDy * dy, b1 = p.B + p.BDx * lx + p.BDy * dy;
+  const int32_t m[3] = {mAt(r0, keep0), mAt(g0, keep0), mAt(b0, keep0)};
+  const int32_t dm[3] = {divide(mAt(r1, keep1) - m[0]), divide(mAt(g1, keep1) - m[1]),
+                         divide(mAt(b1, keep1) - m[2])};
+  int32_t f[3] = {0, 0, 0}, df[3] = {0, 0, 0};
+  if constexpr (Fog) {
+    for (int k = 0; k < 3; ++k) {
+      f[k] = fAt(row.FogRgb[k], keep0);
+      df[k] = divide(fAt(row.FogRgb[k], keep1) - f[k]);
+    }
+  }
+  Shading shade(m, dm, f, df);
+  for (int32_t i = 0; i < n; ++i, fu += dfu, fv += dfv, shade.Step()) {
+    if (!(passed >> i & 1)) continue;
+    uint32_t rgb;
+#if defined(__SSE2__)
+    if constexpr (Textured && !Decal) {
+      rgb = shade.Apply(SampleLanes(sampler, fu, fv));
+    } else if constexpr (Textured) {
+      uint32_t texel;
+      if (!Sample<true>(sampler, face.DecalColour, fu, fv, texel)) continue;
+      rgb = shade.Apply(Lanes(texel));
+    } else {
+      rgb = shade.Apply(_mm_set1_epi32(255));
+    }
+#else
+    uint32_t texel = 0xFFFFFF;
+    if constexpr (Textured) {
+      if (!Sample<Decal>(sampler, face.DecalColour, fu, fv, texel)) continue;
+    }
+    rgb = shade.Apply(texel);
+#endif
+    if constexpr (Blend) {
+      const uint32_t a = uint32_t(face.Alpha);
+      const uint16_t d = row.Pixel[x + i];
+      const uint32_t d5 = d >> 11, d6 = (d >> 5) & 0x3F, d5b = d & 0x1F;
+      const uint32_t dr8 = (d5 << 3) | (d5 >> 2), dg8 = (d6 << 2) | (d6 >> 4),
+                     db8 = (d5b << 3) | (d5b >> 2);
+      const uint32_t cr = ((rgb >> 16) * a + dr8 * (256 - a)) >> 8;
+      const uint32_t cg = (((rgb >> 8) & 0xFF) * a + dg8 * (256 - a)) >> 8;
+      const uint32_t cb = ((rgb & 0xFF) * a + db8 * (256 - a)) >> 8;
+      row.Pixel[x + i] = Pack(cr, cg, cb);
+    } else {
+      row.Depth[x + i] = ws[i];
+      row.Pixel[x + i] = PackRgb(rgb);
+    }
+  }
+}
+
 template <bool Textured, bool Decal, bool Fog, bool Blend>
 void Span(const RasterTarget& target, const RasterFace& face, const TexelSampler& sampler,
           const Planes& p, int32_t y, int32_t xa, int32_t xb) {
-  const float dy = float(y) + 0.5f - p.Y0;
-  uint16_t* pixel = target.Pixels + size_t(y) * size_t(target.Pitch);
-  float* depth = target.Depth + size_t(y) * size_t(target.Pitch);
-  const float fogRange = target.FogEnd - target.FogStart;
-  const float fogScale = fogRange > 0 ? 65536.0f / fogRange : 0.0f;
-  const uint32_t fr = (target.FogColour >> 16) & 0xFF, fg = (target.FogColour >> 8) & 0xFF,
-                 fb = target.FogColour & 0xFF;
-  const uint16_t fogPixel = Pack(fr, fg, fb);
-  // The fog share of the surface's own colour in 8.8: 65536 at the start, 0 at the end.
-  auto keepAt = [&](float z) -> int32_t {
-    if (fogRange <= 0) return z < target.FogEnd ? 65536 : 0;
-    const float k = (target.FogEnd - z) * fogScale;
-    return k <= 0 ? 0 : k >= 65536 ? 65536 : int32_t(k);
-  };
+  SpanRow row;
+  row.Dy = float(y) + 0.5f - p.Y0;
+  row.Pixel = target.Pixels + size_t(y) * size_t(target.Pitch);
+  row.Depth = target.Depth + size_t(y) * size_t(target.Pitch);
+  row.FogRange = target.FogEnd - target.FogStart;
+  row.FogScale = row.FogRange > 0 ? 65536.0f / row.FogRange : 0.0f;
+  row.FogRgb[0] = (target.FogColour >> 16) & 0xFF;
+  row.FogRgb[1] = (target.FogColour >> 8) & 0xFF;
+  row.FogRgb[2] = target.FogColour & 0xFF;
+  row.FogPixel = Pack(row.FogRgb[0], row.FogRgb[1], row.FogRgb[2]);
   const float dx0 = float(xa) + 0.5f - p.X0;
-  float w = p.W + p.WDx * dx0 + p.WDy * dy;
-  for (int32_t x = xa; x < xb;) {
+  float w = p.W + p.WDx * dx0 + p.WDy * row.Dy;
+  for (int32_t x = xa; x < xb; x += kRun) {
     const int32_t n = std::min(kRun, xb - x);
-    const int32_t steps = n > 1 ? n - 1 : 1;
-    const float ex = float(x) + 0.5f - p.X0, lx = ex + float(n - 1);
-    // Ends of the run; w stays above 0 inside the triangle, the guard covers rounding.
-    const float w0 = std::max(p.W + p.WDx * ex + p.WDy * dy, 1e-20f);
-    const float w1 = std::max(p.W + p.WDx * lx + p.WDy * dy, 1e-20f);
-    const float z0 = 1.0f / w0, z1 = 1.0f / w1;
-    int64_t fu = 0, fv = 0, dfu = 0, dfv = 0;
-    if constexpr (Textured) {
-      const float u0 = (p.Uw + p.UwDx * ex + p.UwDy * dy) * z0 * sampler.FWidth - 0.5f;
-      const float v0 = (p.Vw + p.VwDx * ex + p.VwDy * dy) * z0 * sampler.FHeight - 0.5f;
-      const float u1 = (p.Uw + p.UwDx * lx + p.UwDy * dy) * z1 * sampler.FWidth - 0.5f;
-      const float v1 = (p.Vw + p.VwDx * lx + p.VwDy * dy) * z1 * sampler.FHeight - 0.5f;
-      fu = Fixed16(u0);
-      fv = Fixed16(v0);
-      dfu = (Fixed16(u1) - fu) / steps;
-      dfv = (Fixed16(v1) - fv) / steps;
+    // A run hidden behind what the target holds costs only its depth tests.
+    float ws[kRun];
+    uint32_t passed = 0;
+    for (int32_t i = 0; i < n; ++i, w += p.WDx) {
+      ws[i] = w;
+      passed |= uint32_t(w > row.Depth[x + i]) << i;
     }
-    int32_t keep0 = 65536, keep1 = 65536;
-    if constexpr (Fog) {
-      keep0 = keepAt(z0);
-      keep1 = keepAt(z1);
-      if constexpr (!Decal && !Blend) {
-        if (keep0 == 0 && keep1 == 0) {
-          for (int32_t i = 0; i < n; ++i, ++x, w += p.WDx) {
-            if (w > depth[x]) {
-              pixel[x] = fogPixel;
-              depth[x] = w;
-            }
-          }
-          continue;
-        }
-      }
-    }
-    // Each component is (own * m >> 8) + f: m the lit colour times the fog's keep share
-    // (0-256), f the fog colour's share (0-255), both in 8.8 and stepped over the run.
-    auto mAt = [](float c, int32_t keep) { return int32_t((int64_t(Fixed(c)) * keep) >> 16); };
-    auto fAt = [](uint32_t fogc, int32_t keep) {
-      return int32_t(fogc * uint32_t(65536 - keep) >> 8);
-    };
-    const float r0 = p.R + p.RDx * ex + p.RDy * dy, r1 = p.R + p.RDx * lx + p.RDy * dy;
-    const float g0 = p.G + p.GDx * ex + p.GDy * dy, g1 = p.G + p.GDx * lx + p.GDy * dy;
-    const float b0 = p.B + p.BDx * ex + p.BDy * dy, b1 = p.B + p.BDx * lx + p.BDy * dy;
-    int32_t mr = mAt(r0, keep0), mg = mAt(g0, keep0), mb = mAt(b0, keep0);
-    const int32_t dmr = (mAt(r1, keep1) - mr) / steps, dmg = (mAt(g1, keep1) - mg) / steps,
-                  dmb = (mAt(b1, keep1) - mb) / steps;
-    int32_t ar = 0, ag = 0, ab = 0, dar = 0, dag = 0, dab = 0;
-    if constexpr (Fog) {
-      ar = fAt(fr, keep0);
-      ag = fAt(fg, keep0);
-      ab = fAt(fb, keep0);
-      dar = (fAt(fr, keep1) - ar) / steps;
-      dag = (fAt(fg, keep1) - ag) / steps;
-      dab = (fAt(fb, keep1) - ab) / steps;
-    }
-    for (int32_t i = 0; i < n; ++i, ++x, w += p.WDx, fu += dfu, fv += dfv, mr += dmr, mg += dmg,
-                 mb += dmb, ar += dar, ag += dag, ab += dab) {
-      if (!(w > depth[x])) continue;
-      uint32_t cr, cg, cb;
-      if constexpr (Textured) {
-        uint32_t texel;
-        if (!Sample<Decal>(sampler, face.DecalColour, fu, fv, texel)) continue;
-        cr = (((texel >> 16) * uint32_t(mr)) >> 16) + uint32_t(ar >> 8);
-        cg = ((((texel >> 8) & 0xFF) * uint32_t(mg)) >> 16) + uint32_t(ag >> 8);
-        cb = (((texel & 0xFF) * uint32_t(mb)) >> 16) + uint32_t(ab >> 8);
-      } else {
-        cr = uint32_t((255 * mr) >> 16) + uint32_t(ar >> 8);
-        cg = uint32_t((255 * mg) >> 16) + uint32_t(ag >> 8);
-        cb = uint32_t((255 * mb) >> 16) + uint32_t(ab >> 8);
-      }
-      cr = std::min(cr, 255u);
-      cg = std::min(cg, 255u);
-      cb = std::min(cb, 255u);
-      if constexpr (Blend) {
-        const uint32_t a = uint32_t(face.Alpha);
-        const uint16_t d = pixel[x];
-        const uint32_t d5 = d >> 11, d6 = (d >> 5) & 0x3F, d5b = d & 0x1F;
-        const uint32_t dr8 = (d5 << 3) | (d5 >> 2), dg8 = (d6 << 2) | (d6 >> 4),
-                       db8 = (d5b << 3) | (d5b >> 2);
-        cr = (cr * a + dr8 * (256 - a)) >> 8;
-        cg = (cg * a + dg8 * (256 - a)) >> 8;
-        cb = (cb * a + db8 * (256 - a)) >> 8;
-      } else {
-        depth[x] = w;
-      }
-      pixel[x] = Pack(cr, cg, cb);
+    if (passed == 0) continue;
+    if (n == kRun) {
+      Run<Textured, Decal, Fog, Blend, true>(target, face, sampler, p, row, x, n, ws, passed);
+    } else {
+      Run<Textured, Decal, Fog, Blend, false>(target, face, sampler, p, row, x, n, ws, passed);
     }
   }
 }

@@ -28,11 +28,12 @@ class SdlBackend : public host::Backend {
   SdlBackend() : audio_(audio::MakeSdlMixerDevice()) {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) throw SdlFailure("SDL");
   }
-  ~SdlBackend() override {
-    CloseInput();
-    audio_->Close();
-    CloseWindow();
-    SDL_Quit();
+  ~SdlBackend() override { Close(); }
+
+  [[noreturn]] void EndProgram(int code) override {
+    Close();
+    std::fflush(stdout);
+    std::exit(code);
   }
 
   const char* Name() const override { return "sdl"; }
@@ -148,6 +149,13 @@ class SdlBackend : public host::Backend {
   }
 
  private:
+  void Close() {
+    CloseInput();
+    audio_->Close();
+    CloseWindow();
+    SDL_Quit();
+  }
+
   std::unique_ptr<audio::Device> audio_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -2,6 +2,8 @@
 // Whole runs of the game on the headless backend over a copy of the sample installation,
 // with a player that acts on what the game shows: each step waits until its condition
 // holds at a presented frame, then moves the mouse, clicks, presses a key or checks.
+// Waits and checks take no frame of their own; the player does one thing a frame (move,
+// press, release, key), which the game reads while it builds the next frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,14 +34,19 @@ namespace driver_test {
 namespace fs = std::filesystem;
 
 class DriverRun : public ::testing::Test {
- protected:
+ public:
   struct Step {
     std::string What;
     std::function<bool()> Ready;
     std::function<bool()> Act;  // true when done; otherwise tried again next frame
+    bool Trailing = false;      // a release that the end of the program may cut off
+    bool Input = false;         // what the player does: one such step a frame
   };
 
   void SetUp() override {
+    steps_.clear();
+    frame_ = 0;
+    folder.reset();  // its end restores the default program folder
     folder = std::make_unique<test_support::TempProgramFolder>("driver");
     fs::copy(fs::path(TOLVANE_BINARY_DIR) / "dat", folder->Root() / "dat",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -113,37 +120,50 @@ class DriverRun : public ::testing::Test {
                         *sentFrom = {CursorX, CursorY};
                         machine->MoveMouse(step(x - CursorX), step(y - CursorY));
                         return false;
-                      }});
+                      },
+                      false, true});
   }
-  void Click(bool right = false) {
-    steps_.push_back({right ? "press right" : "press left", [] { return true; }, [this, right] {
+  // pressedAt, when given, receives the frame after which the button went down.
+  void Click(bool right = false, std::shared_ptr<int32_t> pressedAt = nullptr) {
+    steps_.push_back({right ? "press right" : "press left", [] { return true; },
+                      [this, right, pressedAt] {
                         machine->SetButtons(!right, right);
+                        if (pressedAt) *pressedAt = frame_;
                         return true;
-                      }});
-    steps_.push_back({"release", [] { return true; }, [this] {
+                      },
+                      false, true});
+    steps_.push_back({"release", [] { return true; },
+                      [this] {
                         machine->SetButtons(false, false);
                         return true;
-                      }});
+                      },
+                      true, true});
   }
   void ClickAt(float x, float y, bool right = false) {
     MoveTo(x, y);
     Click(right);
   }
-  void Press(uint8_t scanCode) {
-    steps_.push_back({"key down", [] { return true; }, [this, scanCode] {
+  void Press(uint8_t scanCode, std::shared_ptr<int32_t> pressedAt = nullptr) {
+    steps_.push_back({"key down", [] { return true; },
+                      [this, scanCode, pressedAt] {
                         machine->SetKey(scanCode, true);
+                        if (pressedAt) *pressedAt = frame_;
                         return true;
-                      }});
-    steps_.push_back({"key up", [] { return true; }, [this, scanCode] {
+                      },
+                      false, true});
+    steps_.push_back({"key up", [] { return true; },
+                      [this, scanCode] {
                         machine->SetKey(scanCode, false);
                         return true;
-                      }});
+                      },
+                      true, true});
   }
   void CloseWindow() {
     steps_.push_back({"close", [] { return true; }, [this] {
                         machine->RequestClose();
                         return true;
-                      }});
+                      },
+                      false, true});
   }
 
   // --- what the game shows ---
@@ -159,6 +179,8 @@ class DriverRun : public ::testing::Test {
   // The logical pixel (x, y) of the frame just presented (stretched two to one).
   uint16_t Pixel(int x, int y) const { return current_ ? current_->Row(2 * y)[2 * x] : 0; }
   int32_t Frame() const { return frame_; }
+  // The frame just presented (640 x 480), inside a step.
+  const gfx::Surface& Picture() const { return *current_; }
 
   // Runs RunGame until the program ends (the window is closed after maxFrames); the
   // program's exit code.
@@ -205,11 +227,18 @@ class DriverRun : public ::testing::Test {
   void OnFrame(int32_t n, const gfx::Surface& picture) {
     frame_ = n;
     current_ = &picture;
-    if (!steps_.empty() && steps_.front().Ready() && steps_.front().Act()) steps_.pop_front();
+    // One action of the player a frame; waits and checks around it take no frame.
+    bool acted = false;
+    while (!steps_.empty() && !(acted && steps_.front().Input) && steps_.front().Ready()) {
+      acted = acted || steps_.front().Input;
+      if (!steps_.front().Act()) break;
+      steps_.pop_front();
+    }
     current_ = nullptr;
     if (n == maxFrames_) machine->RequestClose();
   }
   void ExpectAllStepsDone() {
+    while (!steps_.empty() && steps_.front().Trailing) steps_.pop_front();
     EXPECT_TRUE(steps_.empty()) << "still waiting for \"" << steps_.front().What << "\" after "
                                 << frame_ << " frames";
   }

@@ -69,11 +69,15 @@ TEST_F(DriverTitle, IntroFadesTheTextThenTheTitleQuitsAndWritesTheShutdownFiles)
   Then("after 51 intro frames, with its music", [this] {
     EXPECT_EQ(Frame(), kIntroFrames + 1);
     EXPECT_EQ(machine->Recorder().MusicFile(), "dolor.mid");
-    EXPECT_EQ(GlideIndex, 0);  // gliding to the new-game item
   });
+  WaitFor("the glide", [] { return GlideIndex == 255; });
+  Then("over the new-game item", [] {
+    EXPECT_EQ(CursorX, 53.0f);
+    EXPECT_EQ(CursorY, 183.0f);
+  });
+  Then("the first start created the index with one byte more than it writes",
+       [this] { EXPECT_EQ(ReadFile("save/savedata.dlq").size(), 42u); });
   Quit();
-  // The first start created the index with one byte more than it writes.
-  EXPECT_EQ(ReadFile("save/savedata.dlq").size(), 0u);
   EXPECT_EQ(RunGameToEnd(), 0);
   EXPECT_EQ(ReadFile("save/savedata.dlq").size(), 41u);
   ExpectShutdownFiles();
@@ -131,8 +135,7 @@ TEST_F(DriverTitle, OpeningChoiceCancelledByRightClickComesBackWithoutIntro) {
   ClickAt(53, 183);
   WaitFor("choice", OnOpeningChoice);
   MoveTo(160, 104);
-  Then("cancel", [this, cancelFrame] { *cancelFrame = Frame() + 1; });
-  Click(true);
+  Click(true, cancelFrame);
   WaitFor("title again", OnTitle);
   Then("no intro, cancel sound", [this, cancelFrame] {
     EXPECT_EQ(Frame(), *cancelFrame + 1);
@@ -148,18 +151,18 @@ TEST_F(DriverTitle, EscInTheOpeningChoiceReturnsToTheTitleWithItsIntro) {
   auto escFrame = std::make_shared<int32_t>(0);
   WaitFor("title", OnTitle);
   Then("Esc on the title is ignored", [this] { machine->SetKey(kKeyEsc, true); });
-  WaitFor("a frame with Esc down", [] { return true; });
+  WaitFor("a frame with Esc down", [this] { return QuitToTitle == -1; });
   Then("Esc up", [this] {
     machine->SetKey(kKeyEsc, false);
     EXPECT_TRUE(OnTitle());
   });
   ClickAt(53, 183);
   WaitFor("choice", OnOpeningChoice);
-  Then("Esc", [this, escFrame] { *escFrame = Frame() + 1; });
-  Press(kKeyEsc);
+  Press(kKeyEsc, escFrame);
   WaitFor("title again", OnTitle);
   Then("after the intro, no cancel sound", [this, escFrame] {
-    EXPECT_EQ(Frame(), *escFrame + 1 + kIntroFrames);
+    // Esc is read by the frame end of the next frame; then the intro's 51 frames.
+    EXPECT_EQ(Frame(), *escFrame + 2 + kIntroFrames);
     EXPECT_EQ(ResumeFlag, 0);
     EXPECT_FALSE(Played(*machine, 2));
     EXPECT_FALSE(Loaded(*machine, 30, "43.wav"));
@@ -199,15 +202,14 @@ TEST_F(DriverTitle, ContinueScreenCancelledComesBackWithoutIntro) {
     WaitFor("pages", OnContinueScreen);
     ClickAt(160, 64);  // an empty page: nothing happens
     WaitFor("a frame later", [] { return true; });
-    Then("still there", [this, cancelFrame] {
+    Then("still there", [this] {
       EXPECT_TRUE(OnContinueScreen());
       EXPECT_FALSE(Loaded(*machine, 30, "42.wav"));
-      *cancelFrame = Frame() + 1;
     });
     if (byEsc)
-      Press(kKeyEsc);
+      Press(kKeyEsc, cancelFrame);
     else
-      Click(true);
+      Click(true, cancelFrame);
     WaitFor("title again", OnTitle);
     Then("no intro", [this, cancelFrame, byEsc] {
       // Esc takes effect in the frame end after the key went down.

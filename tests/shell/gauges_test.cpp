@@ -110,7 +110,9 @@ TEST_F(Gauges, GainedLifeFillsOnePixelAFrame) {
     const uint8_t b3 = uint8_t(3 * BlinkCounter);
     const auto gained = BoxIn(boxes, 128, 128, 255);
     ASSERT_EQ(gained.has_value(), f.gainedShown) << "life " << f.life;
-    if (gained) EXPECT_EQ(gained->W, 18);
+    if (gained) {
+      EXPECT_EQ(gained->W, 18);
+    }
     EXPECT_EQ(boxes.back(), (GaugeOp{GaugeOp::kBox, 28, 10, f.life, 7, 255, b3, b3}));
   }
 }
