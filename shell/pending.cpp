@@ -9,6 +9,7 @@
 #include "dungeon/map_state.h"
 #include "dungeon/tutorial_map.h"
 #include "shell/flags.h"
+#include "shell/game_state.h"
 #include "town/bar.h"
 #include "town/item_bag.h"
 #include "town/opening.h"
@@ -18,7 +19,8 @@
 
 void PlayOpening() {}
 
-void LoadMap(const std::string&) {}
+// The map becomes the current one; nothing of it is built yet.
+void LoadMap(const std::string& name) { GameState.CurrentMapName = name; }
 void RunExploration() {}
 void RunTutorialMap() {}
 void SaveMapState() {}

@@ -28,7 +28,9 @@ std::vector<std::string> SplitTalkItems(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-    if (pos < text.size() && text[pos] == '"') {
+    // Blanks at the end of the file come before no item.
+    if (pos >= text.size()) break;
+    if (text[pos] == '"') {
       std::size_t end = text.find('"', pos + 1);
       if (end == std::string_view::npos) end = text.size();
       items.emplace_back(text.substr(pos + 1, end - pos - 1));

@@ -144,7 +144,7 @@ struct Shading {
   // 0x00RRGGBB of own colour given as lanes.
   uint32_t Apply(__m128i own) const {
     const __m128 lit = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(own), M), _mm_set1_ps(1.0f / 65536));
-    __m128i c = _mm_add_epi32(_mm_cvtps_epi32(lit), _mm_srai_epi32(F, 8));
+    __m128i c = _mm_add_epi32(_mm_cvttps_epi32(lit), _mm_srai_epi32(F, 8));
     c = _mm_packs_epi32(c, c);
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
   }

@@ -48,8 +48,16 @@ class SdlBackend : public host::Backend {
     if (window_) return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlFailure("display");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    window_ = SDL_CreateWindow("tolvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                               kHeight, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Made at the desktop's size from the start: without a window manager (a bare X server)
+    // a full-screen request does not resize the window, and only part of the picture
+    // would show.
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) {
+      desktop.w = kWidth;
+      desktop.h = kHeight;
+    }
+    window_ =
+        SDL_CreateWindow("tolvane", 0, 0, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (!window_) throw SdlFailure("game window");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

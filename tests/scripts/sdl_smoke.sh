@@ -15,7 +15,15 @@ audio="$work/audio.raw"
 
 run() {
   env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
-    timeout 120 "$replay" --sdl-smoke --frames 60
+    timeout 120 "$replay" --sdl-smoke --frames 90
+}
+
+# Where a frame pixel lands on a W x H screen: the 640 x 480 picture scaled to fit and
+# centred.
+screen_point() {
+  awk -v w="$1" -v h="$2" -v fx="$3" -v fy="$4" 'BEGIN {
+    s = w / 640; if (h / 480 < s) s = h / 480;
+    printf "%d %d\n", (w - 640 * s) / 2 + fx * s, (h - 480 * s) / 2 + fy * s }'
 }
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -26,7 +34,29 @@ if [ -z "${DISPLAY:-}" ]; then
   trap - EXIT
   TOLVANE_SMOKE_UNDER_XVFB=1 exec xvfb-run -a bash "$0" "$@"
 fi
-run
+if command -v import >/dev/null && command -v convert >/dev/null; then
+  run &
+  pid=$!
+  sleep 1.5
+  import -window root "$work/screen.png" || true
+  wait "$pid"
+  if [ -s "$work/screen.png" ]; then
+    read -r sw sh < <(identify -format '%w %h\n' "$work/screen.png")
+    # The middle of the smoke's level-1 window box: logical (160, 90), grey 96.
+    read -r px py < <(screen_point "$sw" "$sh" 320 180)
+    pixel=$(convert "$work/screen.png" -crop "1x1+$px+$py" -depth 8 txt:- | grep -o '([0-9, ]*)' | head -1)
+    echo "sdl_smoke: screen ${sw}x${sh}, window box pixel at $px,$py is $pixel"
+    read -r r g b < <(echo "$pixel" | tr -d '() ' | tr ',' ' ')
+    for c in "$r" "$g" "$b"; do
+      if [ "$c" -lt 88 ] || [ "$c" -gt 108 ]; then
+        echo "sdl_smoke: the picture did not reach the screen where expected" >&2
+        exit 1
+      fi
+    done
+  fi
+else
+  run
+fi
 
 [ -s "$audio" ] || { echo "sdl_smoke: no audio was written" >&2; exit 1; }
 # 44100 Hz stereo 16-bit: skip the first second, where the sound plays.

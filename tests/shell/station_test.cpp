@@ -78,7 +78,11 @@ TEST_F(Screens, StationChoices) {
     GameState.WarpReturnMap = c.warpMap;
     CursorX = CursorY = 0;
     const int32_t start = machine->PresentedFrames();
-    At(start + 20, Event::kMouseMove, c.dx, c.dy);
+    // The cursor moves at most 40 pixels a poll.
+    for (int32_t step = 0; step < 3; ++step) {
+      const int32_t dx = std::clamp(c.dx - 40 * step, 0, 40);
+      At(start + 18 + step, Event::kMouseMove, dx, step == 0 ? c.dy : 0);
+    }
     At(start + 22, Event::kButtonDown, c.button);
     At(start + 23, Event::kButtonUp, c.button);
     At(start + 30, Event::kButtonDown, 1);
@@ -129,10 +133,11 @@ TEST_F(Screens, WindowsPopOpenFromTheMiddle) {
   ASSERT_EQ(frames.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     const gfx::Surface& f = frames[size_t(i)];
-    const int top = 106 - 2 * i, bottom = top + 4 + 4 * i;  // 4, 8, 12, 16 high
+    const int top = 106 - 2 * i, bottom = top + 4 * (i + 1) - 1;  // 4, 8, 12, 16 high
     EXPECT_NE(Pixel(f, 130, top - 1), rim) << "frame " << i;
     EXPECT_EQ(Pixel(f, 130, top), rim) << "frame " << i;
     EXPECT_EQ(Pixel(f, 130, bottom), rim) << "frame " << i;
+    EXPECT_NE(Pixel(f, 130, bottom + 1), rim) << "frame " << i;
     EXPECT_EQ(Pixel(f, 20, 16 - 2 * i), rim) << "frame " << i;
     EXPECT_NE(Pixel(f, 160, 192), rim) << "no message window";
   }

@@ -31,6 +31,8 @@ TEST(TalkItems, SplitRules) {
       {"a,\r\nb", {"a", "", "b"}},
       {"last\r\n", {"last"}},
       {"a,", {"a"}},
+      {"a, ", {"a"}},  // trailing blanks start no item
+      {"a\r\n \t", {"a"}},
       {"\"open", {"open"}},
       {"", {}},
       {"back\\slash", {"back\\slash"}},

@@ -67,6 +67,44 @@ TEST_F(View3d, BackdropFirstSceneOverItAndSlot1EqualsTheLogicalScreen) {
   }
 }
 
+// A half-grey quad 4 ahead of the camera, 7.5 from the eye and the point light on it:
+// 0.5 x (0.8 ambient + about 0.39 from the light's 1 / (1 + 0.2 d)) is about 152.
+TEST_F(View3d, TheSetUpLightsLightTheFirstRootAndEveryNewOne) {
+  EXPECT_TRUE(LightFrame.GetParent() == ViewFrame);
+  EXPECT_FLOAT_EQ(LightFrame.GetPosition(ViewFrame).z, 0);
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("tolvane_view3d_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  scene_files::XMaterial grey;
+  grey.Red = grey.Green = grey.Blue = 0.5f;
+  scene_files::WriteQuadsX(dir / "wall.x", scene_files::WallQuad(1), &grey);
+  rm::Mesh wall = RMEngine.CreateMeshBuilder();
+  wall.Load(dir / "wall.x");
+  std::filesystem::remove_all(dir);
+  auto centreGreen = [] {
+    Render3DView();
+    uint8_t r, g, b;
+    gfx::PixelToRgb(BackBuffer.Row(120)[160], r, g, b);
+    return int(g);
+  };
+  auto place = [&] {
+    rm::Frame f = RMEngine.CreateFrame(SceneFrame);
+    f.SetPosition(SceneFrame, 0, 0, 4);
+    f.AddVisual(wall);
+  };
+  place();
+  const int first = centreGreen();
+  EXPECT_NEAR(first, 152, 6);
+  SceneFrame = RMEngine.CreateFrame({});
+  AttachViewToScene();
+  place();
+  EXPECT_EQ(centreGreen(), first);
+  PointLight.SetColorRGB(0, 0, 0);
+  EXPECT_NEAR(centreGreen(), 102, 6);  // the ambient 0.8 alone
+  AmbientLight.SetColorRGB(0, 0, 0);
+  EXPECT_EQ(centreGreen(), 0);
+}
+
 TEST_F(View3d, ANewRootSeesThroughTheSameEyeAndLights) {
   rm::Frame old = SceneFrame;
   SceneFrame = RMEngine.CreateFrame({});

@@ -79,19 +79,21 @@ void Render(const Voice& v, std::vector<double>& mix, Noise& noise) {
 }
 
 std::vector<uint8_t> WavBytes(const std::vector<double>& samples) {
-  std::vector<uint8_t> b;
-  b.reserve(44 + samples.size() * 2);
+  const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
+  // Written by index into a buffer of the final size: g++ 12 misreads a long run of
+  // push_back calls as an overflow.
+  std::vector<uint8_t> b(44 + size_t(data));
+  size_t at = 0;
   auto u32 = [&](uint32_t v) {
-    for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(v >> (8 * k)));
+    for (int k = 0; k < 4; ++k) b[at++] = static_cast<uint8_t>(v >> (8 * k));
   };
   auto u16 = [&](uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
+    b[at++] = static_cast<uint8_t>(v);
+    b[at++] = static_cast<uint8_t>(v >> 8);
   };
   auto tag = [&](const char* t) {
-    for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(t[k]));
+    for (int k = 0; k < 4; ++k) b[at++] = static_cast<uint8_t>(t[k]);
   };
-  const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
   tag("RIFF");
   u32(36 + data);
   tag("WAVE");
@@ -106,7 +108,7 @@ std::vector<uint8_t> WavBytes(const std::vector<double>& samples) {
   tag("data");
   u32(data);
   for (double s : samples) {
-    const long v = std::lround(std::clamp(s, -1.0, 1.0) * 32767.0);
+    const long v = std::lrint(std::clamp(s, -1.0, 1.0) * 32767.0);
     u16(static_cast<uint16_t>(static_cast<int16_t>(v)));
   }
   return b;

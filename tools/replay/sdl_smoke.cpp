@@ -16,6 +16,7 @@
 #include "shell/display.h"
 #include "shell/drawing.h"
 #include "shell/frame_end.h"
+#include "shell/journal_index.h"
 #include "shell/sound.h"
 #include "tools/replay/replay.h"
 
@@ -99,6 +100,7 @@ int RunSdlSmoke(int frames) {
     ConfigRecord.MusicVolume = 100;
     ConfigRecord.EffectVolume = 50;
     InitDirectX();
+    LoadOrCreateJournalIndex();
     audio::Device& audio = host::Current().Audio();
 
     LoadSound("smoke.wav", 30);
