@@ -125,7 +125,7 @@ TEST_F(DriverJournal, SavedInADungeonThenContinuedMirrorsTheMapStatesBothWays) {
       EXPECT_EQ(Get("035.mapl5"), "seen 035");
       EXPECT_FALSE(Has("a10.mapl5"));
       EXPECT_EQ(Get("099.mapl5"), "tutorial");  // only ever deleted
-      EXPECT_EQ(ResumeFlag, -1);                 // the driver re-enters "021.map"
+      EXPECT_EQ(ResumeFlag, -1);                // the driver re-enters "021.map"
       EXPECT_EQ(TutorialSeen, 1);
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 2);
       EXPECT_EQ(SoundLoads(*machine, 30, "42.wav"), loadsBefore + 1);
@@ -208,9 +208,8 @@ TEST_F(DriverJournal, DamagedPagesAreRefusedAndChangeNothing) {
       });
       if (page == 1) {
         WaitFor("the ticker text", [] { return TickerLines[0].Age == 40; });
-        Then("on screen", [this] {
-          golden::ExpectMatchesGolden(Picture(), "e2e/driver_refused_page.png");
-        });
+        Then("on screen",
+             [this] { golden::ExpectMatchesGolden(Picture(), "e2e/driver_refused_page.png"); });
       }
     }
     Click(true);

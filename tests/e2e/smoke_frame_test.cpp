@@ -13,6 +13,7 @@
 #include "shell/frame_end.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "shell/journal_index.h"
 #include "support/bmp_writer.h"
 #include "support/golden_png.h"
 #include "support/installation_fixture.h"
@@ -54,7 +55,9 @@ class SmokeFrame : public ::testing::Test {
     ConfigRecord.BackDepth = 10;
     GameState = GameStateType{};
     QuitToTitle = 0;
+    ClearTickerMessages();
     InitDirectX();
+    LoadOrCreateJournalIndex();
     CreatePictureSurface(0, 128, 96);
     LoadPictureToSurface(0, "system.bmp", 0, 0, 128, 96);
     CreatePictureSurface(3, 64, 48);
