@@ -24,15 +24,10 @@ namespace {
 constexpr gfx::Rect kLogicalScreen{0, 0, 320, 240};
 constexpr gfx::Rect kWholeScreen{0, 0, 640, 480};
 
-// Differences of clock values fit 32 bits except across a wrap, which (like any overflow
-// in the frame end) abandons the rest of that frame.
-bool Difference(int32_t a, int32_t b, int32_t& out) {
-  const int64_t d = int64_t(a) - int64_t(b);
-  if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
-    return false;
-  out = int32_t(d);
-  return true;
-}
+// Milliseconds from one clock value to a later one. The clock is a 32-bit counter, so the
+// difference is taken modulo 2^32: it is the plain difference whenever that fits, and it
+// stays right when the counter passes 2,147,483,647 and wraps.
+int32_t Since(int32_t then, int32_t now) { return int32_t(uint32_t(now) - uint32_t(then)); }
 
 // Sleeping in slices keeps the window's events (the close request) handled during long
 // pauses.
@@ -62,24 +57,25 @@ void DoEvents() {
 
 void WaitMs(int32_t milliseconds) {
   if (milliseconds <= 0) return;
-  const int64_t end = int64_t(timeGetTime()) + milliseconds;
-  for (int64_t now = timeGetTime(); now < end; now = timeGetTime()) {
-    host::Current().Sleep(int32_t(std::min<int64_t>(end - now, kSleepSlice)));
+  const int32_t start = timeGetTime();
+  for (int32_t waited = 0; waited < milliseconds; waited = Since(start, timeGetTime())) {
+    host::Current().Sleep(int32_t(std::min<int64_t>(int64_t(milliseconds) - waited, kSleepSlice)));
     DoEvents();
   }
 }
 
 void PresentFrame() {
-  int32_t elapsed = 0;
-  if (!Difference(timeGetTime(), LastFrameTime, elapsed)) return;
-  if (elapsed < 33) {
-    if (!Difference(timeGetTime(), LastFrameTime, elapsed)) return;
-    WaitMs(33 - elapsed);
+  if (int32_t elapsed = Since(LastFrameTime, timeGetTime()); elapsed >= 0 && elapsed < 33) {
+    elapsed = Since(LastFrameTime, timeGetTime());
+    if (elapsed >= 0 && elapsed < 33) WaitMs(33 - elapsed);
   }
 
-  if (!Difference(timeGetTime(), LastFrameTime, elapsed) || elapsed == 0) return;
+  // A clock that stood still or went back would divide by zero or give a rate outside a
+  // byte; like any failure in the frame end, that abandons the rest of the frame.
+  const int32_t elapsed = Since(LastFrameTime, timeGetTime());
+  if (elapsed <= 0) return;
   const int32_t fps = 1000 / elapsed;
-  if (fps < 0 || fps > 255) return;
+  if (fps > 255) return;
   CurrentFps = uint8_t(fps);
   LastFrameTime = timeGetTime();
 
@@ -102,7 +98,7 @@ void PresentFrame() {
   SetViewportBackClip(FarClip);
 
   const int32_t now = timeGetTime();
-  if (int64_t(now) >= int64_t(PlayTimeTick) + 1000) {
+  if (Since(PlayTimeTick, now) >= 1000) {
     if (GameState.PlayTimeSeconds == std::numeric_limits<int32_t>::max()) return;
     ++GameState.PlayTimeSeconds;
     PlayTimeTick = now;

@@ -60,14 +60,50 @@ std::string SlotFileName(const std::string& baseName, int slot) {
   return baseName + ".mapl" + std::to_string(slot);
 }
 
+// A slot's map-state files by base name, so that a failed rewrite can put them back.
+using SlotFiles = std::map<std::string, std::vector<uint8_t>>;
+
+// Throws DataError naming a file that cannot be read.
+SlotFiles ReadSlot(int16_t slot) {
+  SlotFiles files;
+  const SaveFolderListing listing;
+  for (const std::string& base : MapStateNames()) {
+    const std::string file = listing.Find(SlotFileName(base, slot));
+    if (!file.empty()) files[base] = ReadGameFile(file);
+  }
+  return files;
+}
+
+void RestoreSlot(int16_t slot, const SlotFiles& kept) {
+  const SaveFolderListing listing;
+  for (const std::string& base : MapStateNames()) {
+    const std::string file = listing.Find(SlotFileName(base, slot));
+    auto it = kept.find(base);
+    if (it != kept.end())
+      WriteGameFileAtomic(file.empty() ? MapStateFile(base, slot) : file, it->second);
+    else if (!file.empty())
+      DeleteGameFile(file);
+  }
+}
+
 bool MirrorSlot(int16_t destination, int16_t source, std::string* error) {
+  SlotFiles kept;
+  try {
+    kept = ReadSlot(destination);
+  } catch (const DataError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
   const SaveFolderListing listing;
   for (const std::string& base : MapStateNames()) {
     const std::string from = listing.Find(SlotFileName(base, source));
     std::string to = listing.Find(SlotFileName(base, destination));
     if (!from.empty()) {
       if (to.empty()) to = MapStateFile(base, destination);
-      if (!CopyGameFile(from, to, error)) return false;
+      if (!CopyGameFile(from, to, error)) {
+        RestoreSlot(destination, kept);
+        return false;
+      }
     } else if (!to.empty()) {
       DeleteGameFile(to);
     }
@@ -75,20 +111,16 @@ bool MirrorSlot(int16_t destination, int16_t source, std::string* error) {
   return true;
 }
 
-// What a page held before it was rewritten, so that a failed write can put it back.
+// What a page held before it was rewritten.
 struct PageBackup {
   std::optional<std::vector<uint8_t>> PageFile;
-  std::map<std::string, std::vector<uint8_t>> SlotFiles;  // by base name
+  SlotFiles Slot;
 };
 
 PageBackup BackUpPage(int16_t page) {
   PageBackup backup;
   if (GameFileExists(JournalPageFile(page))) backup.PageFile = ReadGameFile(JournalPageFile(page));
-  const SaveFolderListing listing;
-  for (const std::string& base : MapStateNames()) {
-    const std::string file = listing.Find(SlotFileName(base, page));
-    if (!file.empty()) backup.SlotFiles[base] = ReadGameFile(file);
-  }
+  backup.Slot = ReadSlot(page);
   return backup;
 }
 
@@ -97,18 +129,6 @@ void RestorePageFile(int16_t page, const PageBackup& backup) {
     WriteGameFileAtomic(JournalPageFile(page), *backup.PageFile);
   else
     DeleteGameFile(JournalPageFile(page));
-}
-
-void RestoreSlot(int16_t page, const PageBackup& backup) {
-  const SaveFolderListing listing;
-  for (const std::string& base : MapStateNames()) {
-    const std::string file = listing.Find(SlotFileName(base, page));
-    auto kept = backup.SlotFiles.find(base);
-    if (kept != backup.SlotFiles.end())
-      WriteGameFileAtomic(file.empty() ? MapStateFile(base, page) : file, kept->second);
-    else if (!file.empty())
-      DeleteGameFile(file);
-  }
 }
 
 bool IsBagCellValue(int16_t v) {
@@ -130,7 +150,9 @@ uint8_t Saturated(int32_t value) { return uint8_t(std::clamp(value, 0, 255)); }
 
 }  // namespace
 
-std::string JournalPageFile(int page) { return "\\dat\\save\\save0" + std::to_string(page) + ".dlq"; }
+std::string JournalPageFile(int page) {
+  return "\\dat\\save\\save0" + std::to_string(page) + ".dlq";
+}
 
 std::string MapStateFile(const std::string& baseName, int slot) {
   return kSaveFolder + SlotFileName(baseName, slot);
@@ -170,12 +192,18 @@ bool CopyMapStatesNoKill(int16_t destination, int16_t source, std::string* error
 int16_t LocationCodeOf(const std::string& mapName) {
   const char c = mapName.empty() ? '\0' : mapName[0];
   switch (c) {
-    case 't': return 7;
-    case 'a': return 10;
-    case 'b': return 11;
-    case 'c': return 12;
-    case 'd': return 13;
-    default: break;
+    case 't':
+      return 7;
+    case 'a':
+      return 10;
+    case 'b':
+      return 11;
+    case 'c':
+      return 12;
+    case 'd':
+      return 13;
+    default:
+      break;
   }
   // The numeric value of the character; anything that is no digit counts as 0.
   return (c >= '0' && c <= '9') ? int16_t(c - '0') : 0;
@@ -190,11 +218,11 @@ int32_t JournalLevelOf(const GameStateType& state) {
 
 std::string JournalLocationText(int16_t code) {
   static const char* const kTexts[14] = {
-      "location:蛇の道",       "location:王の霊廟",     "location:王立図書院跡",
-      "location:神殿",         "location:封印の聖域",   "location:？？？",
-      "location:魔導研究所",   "location:錆びついた街", "location:クリアデータ",
-      "location:居住区跡",     "location:炭鉱跡",       "location:炭鉱跡 下層",
-      "location:地下水脈",     "location:地下水脈 下層",
+      "location:蛇の道",     "location:王の霊廟",      "location:王立図書院跡",
+      "location:神殿",       "location:封印の聖域",    "location:？？？",
+      "location:魔導研究所", "location:錆びついた街",  "location:クリアデータ",
+      "location:居住区跡",   "location:炭鉱跡",        "location:炭鉱跡 下層",
+      "location:地下水脈",   "location:地下水脈 下層",
   };
   if (code >= 0 && code <= 13) return kTexts[code];
   if (code == 255) return "location:データなし";
@@ -203,8 +231,8 @@ std::string JournalLocationText(int16_t code) {
 
 std::string JournalChapterText(uint8_t chapter) {
   static const char* const kTexts[7] = {
-      "chapter1.朽ちた島",   "chapter2.深淵へ", "chapter3.争いの火種", "chapter4.そこにあるもの",
-      "chapter5.脅威",       "chapter6.夢の終わり", "chapter0.真実",
+      "chapter1.朽ちた島", "chapter2.深淵へ",     "chapter3.争いの火種", "chapter4.そこにあるもの",
+      "chapter5.脅威",     "chapter6.夢の終わり", "chapter0.真実",
   };
   if (chapter <= 6) return kTexts[chapter];
   if (chapter == 255) return "   --------------";
@@ -239,8 +267,10 @@ std::optional<std::string> JournalPageProblem(const GameStateType& g) {
     }
   }
   if (g.AreaIndex < 0 || g.AreaIndex > 13) return OutOfRange("AreaIndex", g.AreaIndex, "0-13");
-  if (g.PlayerRoomX < 0 || g.PlayerRoomX > 4) return OutOfRange("PlayerRoomX", g.PlayerRoomX, "0-4");
-  if (g.PlayerRoomY < 0 || g.PlayerRoomY > 5) return OutOfRange("PlayerRoomY", g.PlayerRoomY, "0-5");
+  if (g.PlayerRoomX < 0 || g.PlayerRoomX > 4)
+    return OutOfRange("PlayerRoomX", g.PlayerRoomX, "0-4");
+  if (g.PlayerRoomY < 0 || g.PlayerRoomY > 5)
+    return OutOfRange("PlayerRoomY", g.PlayerRoomY, "0-5");
   if (g.CursorShape > 5) return OutOfRange("CursorShape", g.CursorShape, "0-5");
   // The warp point means something only while a map is stored with it.
   if (!g.WarpReturnMap.empty()) {
@@ -316,7 +346,7 @@ void SaveJournalPage(int16_t page) {
   }
   if (!indexWritten) {
     // The page as it was: its map states, and its file when that was already replaced.
-    RestoreSlot(page, backup);
+    if (slotCopied) RestoreSlot(page, backup.Slot);
     if (pageWritten) RestorePageFile(page, backup);
     std::fprintf(stderr, "tolvane: the journal page was not written: %s\n", reason.c_str());
     ShowTickerMessage(kJournalWriteFailedText);

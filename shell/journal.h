@@ -15,8 +15,8 @@ inline constexpr int16_t kWorkingSlot = 5;
 void DeleteMapStates(int16_t slot);
 // The destination slot becomes a mirror of the source over the 714 map names: each
 // existing source file is copied over (atomically), each destination file without a
-// source is deleted. False (with a reason) when a copy could not be written; the names
-// before it are mirrored, the rest untouched.
+// source is deleted. False (with a reason) when a copy could not be written; the
+// destination is then put back as it was.
 bool CopyMapStates(int16_t destination, int16_t source, std::string* error = nullptr);
 // The same mirror; the copy goes over the old file rather than replacing it after a
 // delete, which with atomic copies is the same thing.

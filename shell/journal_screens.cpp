@@ -61,7 +61,8 @@ void WriteClearPage(int16_t page) {
 uint8_t RunContinueScreen() {
   ResumeFlag = 0;
   ClearHotspots();
-  for (int page = 0; page < 4; ++page) SetHotspot(64, int16_t(40 + 48 * page), 192, 48, uint8_t(page));
+  for (int page = 0; page < 4; ++page)
+    SetHotspot(64, int16_t(40 + 48 * page), 192, 48, uint8_t(page));
 
   if (GameFileExists(kJournalIndexFile)) {
     ReadJournalIndexFile();
@@ -84,7 +85,8 @@ uint8_t RunContinueScreen() {
     for (int page = 0; page < 4; ++page) {
       const int16_t y = int16_t(40 + 48 * page);
       DrawTextWhite(66, int16_t(y + 2), std::to_string(page + 1) + "/4 page");
-      DrawTextWhite(96, int16_t(y + 18), JournalChapterText(JournalIndex.JournalPageChapters[page]));
+      DrawTextWhite(96, int16_t(y + 18),
+                    JournalChapterText(JournalIndex.JournalPageChapters[page]));
       DrawTextWhite(70, int16_t(y + 34), LocationText(page));
       DrawTextWhite(192, int16_t(y + 34), LevelText(page));
     }

@@ -22,6 +22,7 @@ struct Planes {
 struct TexelSampler {
   const uint32_t* Texels;
   int32_t Width, Height, MaskX, MaskY;  // masks -1 when the size is not a power of two
+  int32_t RowShift;                     // log2 Width when both sizes are powers of two, else -1
   float FWidth, FHeight;
 
   int32_t WrapX(int32_t i) const {
@@ -33,6 +34,12 @@ struct TexelSampler {
 };
 
 int32_t PowerMask(int32_t n) { return (n & (n - 1)) == 0 ? n - 1 : -1; }
+
+int32_t Log2(int32_t n) {
+  int32_t s = 0;
+  while ((1 << s) < n) ++s;
+  return s;
+}
 
 // A coordinate far outside any texture repeats anyway; keeping it small keeps the integer
 // conversion defined for broken texture coordinates.
@@ -89,62 +96,132 @@ inline int32_t Fixed(float c) { return c <= 0 ? 0 : c >= 256 ? 65536 : int32_t(c
 
 inline int64_t Fixed16(float texels) { return int64_t(Tame(texels) * 65536.0f); }
 
+// Pixels are done in runs of up to kRun: depth is exact at every pixel, while texture
+// position, colour and fog are found exactly at both ends of the run and stepped
+// linearly between them.
+constexpr int32_t kRun = 8;
+
 #if defined(__SSE2__)
 
-// The same bilinear texel as Sample<false>, as lanes b, g, r, x of 32 bits: the four
-// texels' bytes are paired per channel so that one multiply-add weighs each pair.
-[[gnu::always_inline]] inline __m128i SampleLanes(const TexelSampler& t, int64_t fu, int64_t fv) {
-  const int32_t ix = int32_t(fu >> 16), iy = int32_t(fv >> 16);
-  const int32_t wx = int32_t(fu >> 8) & 0xFF, wy = int32_t(fv >> 8) & 0xFF;
-  const int32_t x0 = t.WrapX(ix);
-  const uint32_t* row0 = t.Texels + size_t(t.WrapY(iy)) * size_t(t.Width);
-  const uint32_t* row1 = t.Texels + size_t(t.WrapY(iy + 1)) * size_t(t.Width);
-  __m128i upper, lower;  // c00 c01 and c10 c11
-  if (x0 + 1 < t.Width) {
-    upper = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + x0));
-    lower = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + x0));
-  } else {
-    const int32_t x1 = t.WrapX(ix + 1);
-    upper = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(row0[x0])),
-                               _mm_cvtsi32_si128(int32_t(row0[x1])));
-    lower = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(row1[x0])),
-                               _mm_cvtsi32_si128(int32_t(row1[x1])));
-  }
+// A texel's own colour as 32-bit lanes b, g, r, x.
+using Own = __m128i;
+
+// Sample<false> of the texel pairs upper (c00 c01) and lower (c10 c11), with weights
+// across = wx << 16 | (256 - wx) and down likewise: the bytes are paired per channel so
+// that one multiply-add weighs each pair, with the same rounding as the scalar lerp.
+[[gnu::always_inline]] inline Own Bilinear(__m128i upper, __m128i lower, int32_t across,
+                                           int32_t down) {
   const __m128i quad = _mm_unpacklo_epi32(upper, lower);  // c00 c10 c01 c11
   const __m128i pairs = _mm_unpacklo_epi8(quad, _mm_srli_si128(quad, 8));
   const __m128i zero = _mm_setzero_si128();
-  const __m128i across = _mm_set1_epi32((wx << 16) | (256 - wx));
-  const __m128i top = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), across), 8);
-  const __m128i bottom = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), across), 8);
-  const __m128i down = _mm_set1_epi32((wy << 16) | (256 - wy));
-  return _mm_srli_epi32(_mm_madd_epi16(_mm_or_si128(top, _mm_slli_epi32(bottom, 16)), down), 8);
+  const __m128i h = _mm_set1_epi32(across);
+  const __m128i top = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), h), 8);
+  const __m128i bottom = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), h), 8);
+  const __m128i column = _mm_or_si128(top, _mm_slli_epi32(bottom, 16));
+  return _mm_srli_epi32(_mm_madd_epi16(column, _mm_set1_epi32(down)), 8);
 }
 
-inline __m128i Lanes(uint32_t rgb) {
+inline __m128i LoadPair(const uint32_t* row, int32_t x0, int32_t x1) {
+  if (x1 == x0 + 1) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x0));
+  return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(row[x0])),
+                            _mm_cvtsi32_si128(int32_t(row[x1])));
+}
+
+inline int32_t Weights(int32_t w) { return (w << 16) | (256 - w); }
+
+// Sample<false> at any texel position and size.
+inline Own SampleLanes(const TexelSampler& t, int64_t fu, int64_t fv) {
+  const int32_t ix = int32_t(fu >> 16), iy = int32_t(fv >> 16);
+  const int32_t wx = int32_t(fu >> 8) & 0xFF, wy = int32_t(fv >> 8) & 0xFF;
+  const int32_t x0 = t.WrapX(ix), x1 = t.WrapX(ix + 1);
+  const uint32_t* row0 = t.Texels + size_t(t.WrapY(iy)) * size_t(t.Width);
+  const uint32_t* row1 = t.Texels + size_t(t.WrapY(iy + 1)) * size_t(t.Width);
+  return Bilinear(LoadPair(row0, x0, x1), LoadPair(row1, x0, x1), Weights(wx), Weights(wy));
+}
+
+// The texel addresses and weights of a whole run at once, for power-of-two textures and
+// positions that fit 32 bits (every sane one).
+struct TexelRun {
+  alignas(16) int32_t Upper[kRun], Lower[kRun], Across[kRun], Down[kRun];
+  uint32_t Wraps;  // the pixels whose right texels wrap round to column 0
+  const uint32_t* Texels;
+  int32_t MaskX;
+
+  static bool Fits(int64_t a, int64_t b) {
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    return a > -kLimit && a < kLimit && b > -kLimit && b < kLimit;
+  }
+
+  TexelRun(const TexelSampler& t, int64_t fu, int64_t dfu, int64_t fv, int64_t dfv)
+      : Texels(t.Texels), MaskX(t.MaskX) {
+    // Lanes past the run's end may wrap round; they are never used.
+    const uint32_t u = uint32_t(fu), du = uint32_t(dfu), v = uint32_t(fv), dv = uint32_t(dfv);
+    const __m128i maskX = _mm_set1_epi32(t.MaskX), maskY = _mm_set1_epi32(t.MaskY);
+    const __m128i one = _mm_set1_epi32(1), byte = _mm_set1_epi32(0xFF);
+    const __m128i full = _mm_set1_epi32(256);
+    const __m128i shift = _mm_cvtsi32_si128(t.RowShift);
+    Wraps = 0;
+    for (int32_t half = 0; half < kRun; half += 4) {
+      const uint32_t k = uint32_t(half);
+      const __m128i pu = _mm_setr_epi32(int32_t(u + k * du), int32_t(u + (k + 1) * du),
+                                        int32_t(u + (k + 2) * du), int32_t(u + (k + 3) * du));
+      const __m128i pv = _mm_setr_epi32(int32_t(v + k * dv), int32_t(v + (k + 1) * dv),
+                                        int32_t(v + (k + 2) * dv), int32_t(v + (k + 3) * dv));
+      const __m128i ix = _mm_srai_epi32(pu, 16), iy = _mm_srai_epi32(pv, 16);
+      const __m128i x0 = _mm_and_si128(ix, maskX);
+      const __m128i row0 = _mm_sll_epi32(_mm_and_si128(iy, maskY), shift);
+      const __m128i row1 = _mm_sll_epi32(_mm_and_si128(_mm_add_epi32(iy, one), maskY), shift);
+      const __m128i wx = _mm_and_si128(_mm_srli_epi32(pu, 8), byte);
+      const __m128i wy = _mm_and_si128(_mm_srli_epi32(pv, 8), byte);
+      auto store = [half](int32_t* to, __m128i v) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(to + half), v);
+      };
+      store(Upper, _mm_add_epi32(row0, x0));
+      store(Lower, _mm_add_epi32(row1, x0));
+      store(Across, _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(full, wx)));
+      store(Down, _mm_or_si128(_mm_slli_epi32(wy, 16), _mm_sub_epi32(full, wy)));
+      Wraps |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x0, maskX)))) << half;
+    }
+  }
+
+  Own At(int32_t i) const {
+    const uint32_t* upper = Texels + Upper[i];
+    const uint32_t* lower = Texels + Lower[i];
+    const int32_t right = (Wraps >> i & 1) ? -MaskX : 1;
+    return Bilinear(LoadPair(upper, 0, right), LoadPair(lower, 0, right), Across[i], Down[i]);
+  }
+};
+
+inline Own Lanes(uint32_t rgb) {
   const __m128i zero = _mm_setzero_si128();
   return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(rgb)), zero), zero);
 }
 
+inline Own White() { return _mm_set1_epi32(255); }
+
 // Each component is (own * m >> 16) + (f >> 8), clamped at 255: m the lit colour times the
 // fog's keep share, f the fog colour's share, both in 8.8 and stepped over the run. The
-// products stay below 2^24, so float lanes hold them exactly.
+// products stay below 2^24, so float lanes hold them exactly, and m is kept divided by
+// 65536, which is exact too.
 struct Shading {
   __m128 M, MStep;  // lanes b, g, r, 0
   __m128i F, FStep;
 
-  Shading(const int32_t m[3], const int32_t dm[3], const int32_t f[3], const int32_t df[3])
-      : M(_mm_setr_ps(float(m[2]), float(m[1]), float(m[0]), 0)),
-        MStep(_mm_setr_ps(float(dm[2]), float(dm[1]), float(dm[0]), 0)),
-        F(_mm_setr_epi32(f[2], f[1], f[0], 0)),
-        FStep(_mm_setr_epi32(df[2], df[1], df[0], 0)) {}
+  Shading(const int32_t m[3], const int32_t dm[3], const int32_t f[3], const int32_t df[3]) {
+    const __m128 scale = _mm_set1_ps(1.0f / 65536);
+    M = _mm_mul_ps(_mm_setr_ps(float(m[2]), float(m[1]), float(m[0]), 0), scale);
+    MStep = _mm_mul_ps(_mm_setr_ps(float(dm[2]), float(dm[1]), float(dm[0]), 0), scale);
+    F = _mm_setr_epi32(f[2], f[1], f[0], 0);
+    FStep = _mm_setr_epi32(df[2], df[1], df[0], 0);
+  }
   void Step() {
     M = _mm_add_ps(M, MStep);
     F = _mm_add_epi32(F, FStep);
   }
-  // 0x00RRGGBB of own colour given as lanes.
-  uint32_t Apply(__m128i own) const {
-    const __m128 lit = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(own), M), _mm_set1_ps(1.0f / 65536));
-    __m128i c = _mm_add_epi32(_mm_cvttps_epi32(lit), _mm_srai_epi32(F, 8));
+  // 0x00RRGGBB.
+  uint32_t Apply(Own own) const {
+    __m128i c = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(own), M));
+    c = _mm_add_epi32(c, _mm_srai_epi32(F, 8));
     c = _mm_packs_epi32(c, c);
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
   }
@@ -152,40 +229,40 @@ struct Shading {
 
 #else
 
+using Own = uint32_t;  // 0x00RRGGBB
+
+inline Own Lanes(uint32_t rgb) { return rgb; }
+inline Own White() { return 0xFFFFFF; }
+
 struct Shading {
   int32_t M[3], MStep[3], F[3], FStep[3];  // r, g, b
 
   Shading(const int32_t m[3], const int32_t dm[3], const int32_t f[3], const int32_t df[3]) {
-    for (int i = 0; i < 3; ++i) {
-      M[i] = m[i];
-      MStep[i] = dm[i];
-      F[i] = f[i];
-      FStep[i] = df[i];
+    for (int k = 0; k < 3; ++k) {
+      M[k] = m[k];
+      MStep[k] = dm[k];
+      F[k] = f[k];
+      FStep[k] = df[k];
     }
   }
   void Step() {
-    for (int i = 0; i < 3; ++i) {
-      M[i] += MStep[i];
-      F[i] += FStep[i];
+    for (int k = 0; k < 3; ++k) {
+      M[k] += MStep[k];
+      F[k] += FStep[k];
     }
   }
-  uint32_t Apply(uint32_t own) const {
+  uint32_t Apply(Own own) const {
     uint32_t rgb = 0;
-    for (int i = 0; i < 3; ++i) {
-      const uint32_t o = (own >> (16 - 8 * i)) & 0xFF;
-      const uint32_t c = ((o * uint32_t(M[i])) >> 16) + uint32_t(F[i] >> 8);
-      rgb |= std::min(c, 255u) << (16 - 8 * i);
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t o = (own >> (16 - 8 * k)) & 0xFF;
+      const uint32_t c = ((o * uint32_t(M[k])) >> 16) + uint32_t(F[k] >> 8);
+      rgb |= std::min(c, 255u) << (16 - 8 * k);
     }
     return rgb;
   }
 };
 
 #endif
-
-// Pixels are done in runs of up to kRun: depth is exact at every pixel, while texture
-// position, colour and fog are found exactly at both ends of the run and stepped
-// linearly between them.
-constexpr int32_t kRun = 8;
 
 struct SpanRow {
   uint16_t* Pixel;
@@ -195,6 +272,34 @@ struct SpanRow {
   uint32_t FogRgb[3];
   uint16_t FogPixel;
 };
+
+// Shades the passed pixels of a run; ownAt(i, own) gives pixel i's own colour, or false
+// for a discarded texel.
+template <bool Blend, class OwnAt>
+[[gnu::always_inline]] inline void ShadeRun(const RasterFace& face, const SpanRow& row, int32_t x,
+                                            int32_t n, const float* ws, uint32_t passed,
+                                            Shading shade, OwnAt ownAt) {
+  for (int32_t i = 0; i < n; ++i, shade.Step()) {
+    if (!(passed >> i & 1)) continue;
+    Own own;
+    if (!ownAt(i, own)) continue;
+    const uint32_t rgb = shade.Apply(own);
+    if constexpr (Blend) {
+      const uint32_t a = uint32_t(face.Alpha);
+      const uint16_t d = row.Pixel[x + i];
+      const uint32_t d5 = d >> 11, d6 = (d >> 5) & 0x3F, d5b = d & 0x1F;
+      const uint32_t dr8 = (d5 << 3) | (d5 >> 2), dg8 = (d6 << 2) | (d6 >> 4),
+                     db8 = (d5b << 3) | (d5b >> 2);
+      const uint32_t cr = ((rgb >> 16) * a + dr8 * (256 - a)) >> 8;
+      const uint32_t cg = (((rgb >> 8) & 0xFF) * a + dg8 * (256 - a)) >> 8;
+      const uint32_t cb = ((rgb & 0xFF) * a + db8 * (256 - a)) >> 8;
+      row.Pixel[x + i] = Pack(cr, cg, cb);
+    } else {
+      row.Depth[x + i] = ws[i];
+      row.Pixel[x + i] = PackRgb(rgb);
+    }
+  }
+}
 
 // One run of n pixels from x whose depths are ws; passed marks those in front of what the
 // target holds. Full runs divide by the constant kRun - 1.
@@ -219,7 +324,7 @@ template <bool Textured, bool Decal, bool Fog, bool Blend, bool Full>
   const float w0 = std::max(p.W + p.WDx * ex + p.WDy * dy, 1e-20f);
   const float w1 = std::max(p.W + p.WDx * lx + p.WDy * dy, 1e-20f);
   const float z0 = 1.0f / w0, z1 = 1.0f / w1;
-  int64_t fu = 0, fv = 0, dfu = 0, dfv = 0;
+  int64_t fu = 0, fv = 0, dfu = 0, dfv = 0, fuEnd = 0, fvEnd = 0;
   if constexpr (Textured) {
     const float u0 = (p.Uw + p.UwDx * ex + p.UwDy * dy) * z0 * sampler.FWidth - 0.5f;
     const float v0 = (p.Vw + p.VwDx * ex + p.VwDy * dy) * z0 * sampler.FHeight - 0.5f;
@@ -227,8 +332,10 @@ template <bool Textured, bool Decal, bool Fog, bool Blend, bool Full>
     const float v1 = (p.Vw + p.VwDx * lx + p.VwDy * dy) * z1 * sampler.FHeight - 0.5f;
     fu = Fixed16(u0);
     fv = Fixed16(v0);
-    dfu = divide(Fixed16(u1) - fu);
-    dfv = divide(Fixed16(v1) - fv);
+    fuEnd = Fixed16(u1);
+    fvEnd = Fixed16(v1);
+    dfu = divide(fuEnd - fu);
+    dfv = divide(fvEnd - fv);
   }
   int32_t keep0 = 65536, keep1 = 65536;
   if constexpr (Fog) {
@@ -263,41 +370,40 @@ template <bool Textured, bool Decal, bool Fog, bool Blend, bool Full>
       df[k] = divide(fAt(row.FogRgb[k], keep1) - f[k]);
     }
   }
-  Shading shade(m, dm, f, df);
-  for (int32_t i = 0; i < n; ++i, fu += dfu, fv += dfv, shade.Step()) {
-    if (!(passed >> i & 1)) continue;
-    uint32_t rgb;
-#if defined(__SSE2__)
-    if constexpr (Textured && !Decal) {
-      rgb = shade.Apply(SampleLanes(sampler, fu, fv));
-    } else if constexpr (Textured) {
+  const Shading shade(m, dm, f, df);
+  // Texel positions step exactly as fu += dfu would.
+  if constexpr (!Textured) {
+    ShadeRun<Blend>(face, row, x, n, ws, passed, shade, [](int32_t, Own& own) {
+      own = White();
+      return true;
+    });
+  } else if constexpr (Decal) {
+    ShadeRun<Blend>(face, row, x, n, ws, passed, shade, [&](int32_t i, Own& own) {
       uint32_t texel;
-      if (!Sample<true>(sampler, face.DecalColour, fu, fv, texel)) continue;
-      rgb = shade.Apply(Lanes(texel));
+      if (!Sample<true>(sampler, face.DecalColour, fu + i * dfu, fv + i * dfv, texel)) return false;
+      own = Lanes(texel);
+      return true;
+    });
+  } else {
+#if defined(__SSE2__)
+    if (sampler.RowShift >= 0 && TexelRun::Fits(fu, fuEnd) && TexelRun::Fits(fv, fvEnd)) {
+      const TexelRun texels(sampler, fu, dfu, fv, dfv);
+      ShadeRun<Blend>(face, row, x, n, ws, passed, shade, [&](int32_t i, Own& own) {
+        own = texels.At(i);
+        return true;
+      });
     } else {
-      rgb = shade.Apply(_mm_set1_epi32(255));
+      ShadeRun<Blend>(face, row, x, n, ws, passed, shade, [&](int32_t i, Own& own) {
+        own = SampleLanes(sampler, fu + i * dfu, fv + i * dfv);
+        return true;
+      });
     }
 #else
-    uint32_t texel = 0xFFFFFF;
-    if constexpr (Textured) {
-      if (!Sample<Decal>(sampler, face.DecalColour, fu, fv, texel)) continue;
-    }
-    rgb = shade.Apply(texel);
+    ShadeRun<Blend>(face, row, x, n, ws, passed, shade, [&](int32_t i, Own& own) {
+      Sample<false>(sampler, 0, fu + i * dfu, fv + i * dfv, own);
+      return true;
+    });
 #endif
-    if constexpr (Blend) {
-      const uint32_t a = uint32_t(face.Alpha);
-      const uint16_t d = row.Pixel[x + i];
-      const uint32_t d5 = d >> 11, d6 = (d >> 5) & 0x3F, d5b = d & 0x1F;
-      const uint32_t dr8 = (d5 << 3) | (d5 >> 2), dg8 = (d6 << 2) | (d6 >> 4),
-                     db8 = (d5b << 3) | (d5b >> 2);
-      const uint32_t cr = ((rgb >> 16) * a + dr8 * (256 - a)) >> 8;
-      const uint32_t cg = (((rgb >> 8) & 0xFF) * a + dg8 * (256 - a)) >> 8;
-      const uint32_t cb = ((rgb & 0xFF) * a + db8 * (256 - a)) >> 8;
-      row.Pixel[x + i] = Pack(cr, cg, cb);
-    } else {
-      row.Depth[x + i] = ws[i];
-      row.Pixel[x + i] = PackRgb(rgb);
-    }
   }
 }
 
@@ -444,6 +550,7 @@ void DrawTriangle(const RasterTarget& target, const RasterFace& face, const Rast
     sampler.Height = face.Texture->Height;
     sampler.MaskX = PowerMask(sampler.Width);
     sampler.MaskY = PowerMask(sampler.Height);
+    sampler.RowShift = sampler.MaskX >= 0 && sampler.MaskY >= 0 ? Log2(sampler.Width) : -1;
     sampler.FWidth = float(sampler.Width);
     sampler.FHeight = float(sampler.Height);
   }

@@ -60,6 +60,7 @@ class DriverRun : public ::testing::Test {
   void TearDown() override {
     host::UseBackend(nullptr);
     folder.reset();
+    ResetProcessState();  // the clock of the next test starts afresh
   }
 
   // What one program run leaves behind in the process, as at program start.
@@ -97,7 +98,8 @@ class DriverRun : public ::testing::Test {
   }
   // Runs a check (or any action) at the next frame at which the earlier steps are done.
   void Then(const std::string& what, std::function<void()> check) {
-    steps_.push_back({what, [] { return true; }, [check] {
+    steps_.push_back({what, [] { return true; },
+                      [check] {
                         check();
                         return true;
                       }});
@@ -112,8 +114,7 @@ class DriverRun : public ::testing::Test {
                         if (std::fabs(CursorX - x) < 0.5f && std::fabs(CursorY - y) < 0.5f)
                           return true;
                         // The last movement has not been read yet.
-                        if (sentFrom->first == CursorX && sentFrom->second == CursorY)
-                          return false;
+                        if (sentFrom->first == CursorX && sentFrom->second == CursorY) return false;
                         auto step = [](float d) {
                           return int32_t(std::lround(std::fmax(-40.0f, std::fmin(40.0f, d))));
                         };
@@ -159,7 +160,8 @@ class DriverRun : public ::testing::Test {
                       true, true});
   }
   void CloseWindow() {
-    steps_.push_back({"close", [] { return true; }, [this] {
+    steps_.push_back({"close", [] { return true; },
+                      [this] {
                         machine->RequestClose();
                         return true;
                       },

@@ -11,11 +11,15 @@ namespace {
 
 using audio::AudioCall;
 
+// The first frame of the town menu's loop: the regions are set and its ticker message
+// has just started (it is drawn for the first time in that frame).
 bool TownReady() {
-  // The menu loop runs once the windows have opened and the ticker has started.
+  auto justStarted = [](const TickerMessage& t) {
+    return t.Active == -1 && t.Age == 1 && t.Text == "錆びついた街";
+  };
   return DriverRun::RegionAt(0, 224, 192, 64, 16) && DriverRun::RegionAt(4, 16, 64, 64, 16) &&
          GameState.CurrentMapName == "town.map" &&
-         (TickerLines[0].Text == "錆びついた街" || TickerLines[1].Text == "錆びついた街");
+         (justStarted(TickerLines[0]) || justStarted(TickerLines[1]));
 }
 
 // The station's loop, once its cursor glide has started.
@@ -87,7 +91,6 @@ TEST_F(DriverTown, FacilitiesPlayAtSixtyPercentFramedByWipes) {
     Then("note the volume calls",
          [this, before] { *before = machine->Recorder().CallsOf(AudioCall::kSetMusicVolume); });
     ClickAt(c.X, c.Y);
-    WaitFor("town again", [] { return !TownReady(); });
     WaitFor("town again", TownReady);
     Then("the volume", [this, before, c] {
       const auto after = machine->Recorder().CallsOf(AudioCall::kSetMusicVolume);

@@ -58,6 +58,25 @@ TEST_F(FrameEnd, BackClipTopFollowsBackDepth) {
   }
 }
 
+TEST_F(FrameEnd, TheClockPassingItsTopKeepsFramesPaced) {
+  auto backend =
+      std::make_unique<headless::Backend>(std::vector<headless::ScriptEvent>{}, 2147483647 - 100);
+  machine = backend.get();
+  host::UseBackend(std::move(backend));
+  PresentFrame();
+  const int32_t seconds = GameState.PlayTimeSeconds;
+  for (int i = 0; i < 40; ++i) {
+    PresentFrame();
+    EXPECT_EQ(CurrentFps, 30) << i;
+  }
+  EXPECT_LT(machine->Clock(), 0);  // wrapped
+  EXPECT_EQ(FrameCount, 41);
+  EXPECT_EQ(GameState.PlayTimeSeconds, seconds + 1);
+  const int32_t before = machine->Clock();
+  WaitMs(50);
+  EXPECT_EQ(machine->Clock() - before, 50);
+}
+
 TEST_F(FrameEnd, AverageIsTheMeanOfEveryFramesRate) {
   PresentFrame();                              // 0
   for (int i = 0; i < 3; ++i) PresentFrame();  // 30 each

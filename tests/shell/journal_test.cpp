@@ -1,5 +1,7 @@
 // Journal pages on disk: the slot mirror, writing a page (and a write that fails), and
 // checking a page before it is loaded.
+#include "shell/journal.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "shell/flags.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
-#include "shell/journal.h"
 #include "shell/journal_index.h"
 #include "support/installation_fixture.h"
 
@@ -126,7 +127,7 @@ TEST_F(Journal, SlotCopiesMirrorTheSourceOverTheWholeNameSet) {
     Put("000.mapl5", "new 000");
     Put("a10.mapl5", "new a10");
     Put("000.mapl2", "old 000");
-    Put("035.mapl2", "old 035");  // the older game's map, which the source lacks
+    Put("035.mapl2", "old 035");   // the older game's map, which the source lacks
     Put("099.mapl2", "tutorial");  // outside the set: left alone
     Put("021.mapl1", "page 1");    // another slot
     ASSERT_TRUE(copy(2, 5, nullptr));
@@ -148,6 +149,20 @@ TEST_F(Journal, SlotCopiesFindFilesWhateverTheirCase) {
   auto files = SaveFolder();
   EXPECT_EQ(files["a10.mapl3"], "from windows");
   EXPECT_EQ(files.count("B07.Mapl3"), 0u);
+}
+
+TEST_F(Journal, ASlotCopyThatFailsPutsTheDestinationBack) {
+  Put("000.mapl5", "new 000");
+  Put("a10.mapl5", "new a10");
+  Put("021.mapl2", "old 021");
+  fs::create_directory(Save("a10.mapl2"));  // a copy that cannot be written
+  std::string reason;
+  EXPECT_FALSE(CopyMapStates(2, 5, &reason));
+  EXPECT_NE(reason.find("a10.mapl2"), std::string::npos) << reason;
+  auto files = SaveFolder();
+  EXPECT_EQ(files.count("000.mapl2"), 0u);
+  EXPECT_EQ(files["021.mapl2"], "old 021");
+  EXPECT_EQ(files["000.mapl5"], "new 000");
 }
 
 TEST_F(Journal, DeleteMapStatesEmptiesOneSlotAndItsTutorialState) {

@@ -32,8 +32,8 @@ TEST(LocationNameOf, ExactWholeCaseSensitiveCodes) {
 
 TEST(TitleIntro, TextFadesInHoldsAndFadesOut) {
   const std::pair<int, int> cases[] = {
-      {0, 0},    {5, 0},    {6, 25},  {7, 50},  {15, 250}, {16, 255}, {35, 255},
-      {36, 230}, {44, 30},  {45, 5},  {46, 0},  {50, 0},
+      {0, 0},    {5, 0},    {6, 25},  {7, 50}, {15, 250}, {16, 255},
+      {35, 255}, {36, 230}, {44, 30}, {45, 5}, {46, 0},   {50, 0},
   };
   for (const auto& [frame, grey] : cases) EXPECT_EQ(TitleIntroGrey(frame), grey) << frame;
 }
