@@ -4,6 +4,8 @@
 
 #include "driver_run.h"
 #include "platform/headless/input_script.h"
+#include "shell/sound.h"
+#include "shell/title_screen.h"
 
 namespace driver_test {
 namespace {
@@ -219,6 +221,60 @@ TEST_F(DriverTitle, ContinueScreenCancelledComesBackWithoutIntro) {
     });
     Quit();
     EXPECT_EQ(RunGameToEnd(), 0);
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace driver_test
+
+namespace driver_test {
+namespace {
+
+TEST_F(DriverTitle, GameOverRedThenTheDarkeningFramesThenTheLastUntilAClick) {
+  struct Case {
+    const char* What;
+    int16_t QuitBefore;
+    int ClickAfter;  // frames; 0 none
+    int Frames;
+  };
+  const Case cases[] = {
+      {"watched to the end", 0, 0, 41 + 8 * 3 + 51},
+      {"clicked in the last part", 0, 70, 70},
+      {"Esc already down", -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    SetUp();
+    if (c.Frames > 0) {
+      auto presented = std::make_shared<int>(0);
+      WaitFor("the first red frame", [] { return true; });
+      Then("pure red", [this, presented] {
+        *presented = Frame();
+        EXPECT_EQ(Pixel(0, 0), gfx::ConvertRgb(gfx::Rgb(255, 0, 0)));
+        EXPECT_EQ(Pixel(319, 239), gfx::ConvertRgb(gfx::Rgb(255, 0, 0)));
+      });
+      WaitFor("the third darkening frame",
+              [this, presented] { return Frame() == *presented + 41 + 6; });
+      Then("RGB(191, 0, 0) around the picture",
+           [this] { EXPECT_EQ(Pixel(0, 0), gfx::ConvertRgb(gfx::Rgb(191, 0, 0))); });
+      if (c.ClickAfter) {
+        WaitFor("the last part",
+                [this, c, presented] { return Frame() == *presented + c.ClickAfter - 1; });
+        Then("black", [this] { EXPECT_EQ(Pixel(0, 0), gfx::ConvertRgb(gfx::Rgb(0, 0, 0))); });
+        Click();
+      }
+    }
+    RunScreen([this, c] {
+      const int32_t before = machine->PresentedFrames();
+      QuitToTitle = c.QuitBefore;
+      PlayMusic("dolor.mid");
+      ShowGameOver();
+      EXPECT_EQ(QuitToTitle, -1);
+      EXPECT_EQ(machine->PresentedFrames() - before, c.Frames);
+      EXPECT_EQ(CurrentMusicName, "");
+      QuitToTitle = 0;
+    });
     TearDown();
   }
 }
