@@ -42,6 +42,26 @@ class DriverTown : public DriverRun {
     ClickAt(48, 72);
     WaitFor("station", StationReady);
   }
+  // A click with Esc held down, so that the wipe after the screen it leaves sees Esc.
+  void ClickWithEscAt(float x, float y) {
+    MoveTo(x, y);
+    auto at = std::make_shared<int32_t>(0);
+    Then("press left with Esc down", [this, at] {
+      *at = Frame();
+      machine->SetButtons(true, false);
+      machine->SetKey(kKeyEsc, true);
+    });
+    WaitFor("the next frame", [this, at] { return Frame() > *at; });
+    Then("release both", [this] {
+      machine->SetButtons(false, false);
+      machine->SetKey(kKeyEsc, false);
+    });
+  }
+  bool PlayedMusic(const std::string& file) {
+    for (const AudioCall& c : machine->Recorder().CallsOf(AudioCall::kPlayMusic))
+      if (c.File == file) return true;
+    return false;
+  }
 };
 
 TEST_F(DriverTown, ANewGameReachesTheTownAndEscLeavesForTheTitle) {
@@ -186,7 +206,21 @@ TEST_F(DriverTown, BackFromTheStationStaysInTown) {
   EXPECT_EQ(RunGameToEnd(), 0);
 }
 
-TEST_F(DriverTown, AResumedDungeonPageReentersItsMapBeforeTheTown) {
+TEST_F(DriverTown, EscInTheTutorialReturnsToTheTitleWithoutEnteringTheFirstMap) {
+  EnterTownFromNewGame();
+  EnterStation();
+  ClickWithEscAt(74, 24);
+  WaitFor("title", OnTitle);
+  Then("only the tutorial map was entered", [] {
+    EXPECT_EQ(GameState.CurrentMapName, "099.map");
+    EXPECT_EQ(TutorialSeen, 1);
+  });
+  ClickAt(60, 224);
+  EXPECT_EQ(RunGameToEnd(), 0);
+}
+
+// A page saved in "021.map", the page last used.
+void WriteDungeonPage(test_support::TempProgramFolder& folder) {
   GameStateType g;
   g.CurrentMapName = "021.map";
   g.StoryStage = 1;
@@ -201,14 +235,17 @@ TEST_F(DriverTown, AResumedDungeonPageReentersItsMapBeforeTheTown) {
   g.PlayerTileX = 4;
   g.PlayerTileY = 5;
   g.PlayerFacing = 1;
-  folder->Write("save/save01.dlq", GameStateFileBytes(g));
+  folder.Write("save/save01.dlq", GameStateFileBytes(g));
   JournalIndexType index;
   index.JournalPageChapters = {255, 1, 255, 255, 255};
   index.JournalPageLocations = {255, 0, 255, 255, 255};
   index.JournalPageLevels = {0, 2, 0, 0, 0};
   index.CurrentJournalPage = 1;
-  folder->Write("save/savedata.dlq", RecordBytes(index));
+  folder.Write("save/savedata.dlq", RecordBytes(index));
+}
 
+TEST_F(DriverTown, AResumedDungeonPageReentersItsMapBeforeTheTown) {
+  WriteDungeonPage(*folder);
   WaitFor("title", OnTitle);
   Then("the cursor goes to the continue item", [] {});
   WaitFor("glide", [] { return GlideIndex == 255; });
@@ -231,6 +268,22 @@ TEST_F(DriverTown, AResumedDungeonPageReentersItsMapBeforeTheTown) {
   WaitFor("town", TownReady);
   Then("its ticker follows", [] { EXPECT_EQ(TickerLines[1].Text, "錆びついた街"); });
   CloseWindow();
+  EXPECT_EQ(RunGameToEnd(), 0);
+}
+
+TEST_F(DriverTown, EscInAResumedDungeonReturnsToTheTitleWithoutTheTown) {
+  WriteDungeonPage(*folder);
+  WaitFor("title", OnTitle);
+  WaitFor("glide", [] { return GlideIndex == 255; });
+  Click();
+  WaitFor("pages", OnContinueScreen);
+  ClickWithEscAt(160, 112);
+  WaitFor("title", OnTitle);
+  Then("no town menu on the way", [this] {
+    EXPECT_EQ(GameState.CurrentMapName, "021.map");
+    EXPECT_FALSE(PlayedMusic("viento.mid"));
+  });
+  ClickAt(60, 224);
   EXPECT_EQ(RunGameToEnd(), 0);
 }
 
