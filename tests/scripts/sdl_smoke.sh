@@ -13,8 +13,13 @@ work=$(mktemp -d /tmp/tolvane-sdl-smoke-sh-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 audio="$work/audio.raw"
 
+# Under AddressSanitizer with its slow unwinder, Mesa's JIT deadlocks registering its
+# unwind tables; the sanitizer build draws with SDL's software renderer instead.
+renderer=
+if ldd "$replay" 2>/dev/null | grep -q libasan; then renderer=software; fi
+
 run() {
-  env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
+  env ${renderer:+SDL_RENDER_DRIVER=$renderer SDL_FRAMEBUFFER_ACCELERATION=0} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
     timeout 120 "$replay" --sdl-smoke --frames 90
 }
 
@@ -34,26 +39,31 @@ if [ -z "${DISPLAY:-}" ]; then
   trap - EXIT
   TOLVANE_SMOKE_UNDER_XVFB=1 exec xvfb-run -a bash "$0" "$@"
 fi
+# The middle of the smoke's level-1 window box, logical (160, 90), is grey 96 (98, 97, 98
+# once through RGB565): looked for on screenshots while the frames are shown.
+box_on_screen() {
+  import -window root "$work/screen.png" 2>/dev/null || return 1
+  local sw sh px py pixel r g b c
+  read -r sw sh < <(identify -format '%w %h\n' "$work/screen.png")
+  read -r px py < <(screen_point "$sw" "$sh" 320 180)
+  pixel=$(convert "$work/screen.png" -crop "1x1+$px+$py" -depth 8 txt:- | grep -o '([0-9, ]*)' | head -1)
+  read -r r g b < <(echo "$pixel" | tr -d '() ' | tr ',' ' ')
+  for c in "$r" "$g" "$b"; do
+    [ -n "$c" ] && [ "$c" -ge 88 ] && [ "$c" -le 108 ] || return 1
+  done
+  echo "sdl_smoke: screen ${sw}x${sh}, window box pixel at $px,$py is $pixel"
+}
+
 if command -v import >/dev/null && command -v convert >/dev/null; then
   run &
   pid=$!
-  sleep 1.5
-  import -window root "$work/screen.png" || true
+  seen=
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ -z "$seen" ] && box_on_screen; then seen=1; fi
+    sleep 0.2
+  done
   wait "$pid"
-  if [ -s "$work/screen.png" ]; then
-    read -r sw sh < <(identify -format '%w %h\n' "$work/screen.png")
-    # The middle of the smoke's level-1 window box: logical (160, 90), grey 96.
-    read -r px py < <(screen_point "$sw" "$sh" 320 180)
-    pixel=$(convert "$work/screen.png" -crop "1x1+$px+$py" -depth 8 txt:- | grep -o '([0-9, ]*)' | head -1)
-    echo "sdl_smoke: screen ${sw}x${sh}, window box pixel at $px,$py is $pixel"
-    read -r r g b < <(echo "$pixel" | tr -d '() ' | tr ',' ' ')
-    for c in "$r" "$g" "$b"; do
-      if [ "$c" -lt 88 ] || [ "$c" -gt 108 ]; then
-        echo "sdl_smoke: the picture did not reach the screen where expected" >&2
-        exit 1
-      fi
-    done
-  fi
+  [ -n "$seen" ] || { echo "sdl_smoke: the picture never showed where expected" >&2; exit 1; }
 else
   run
 fi
