@@ -15,7 +15,7 @@ export NO_AT_BRIDGE=1
 
 run_tests() {
   # A virtual display for the tests that open windows.
-  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j8)
+  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 -j8)
 }
 
 echo "== build with warnings as errors ($build)"

@@ -20,7 +20,7 @@ if ldd "$replay" 2>/dev/null | grep -q libasan; then renderer=software; fi
 
 run() {
   env ${renderer:+SDL_RENDER_DRIVER=$renderer SDL_FRAMEBUFFER_ACCELERATION=0} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
-    timeout 120 "$replay" --sdl-smoke --frames 90
+    timeout -k 10 120 "$replay" --sdl-smoke --frames 90
 }
 
 # Where a frame pixel lands on a W x H screen: the 640 x 480 picture scaled to fit and
