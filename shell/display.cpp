@@ -43,6 +43,8 @@ void InitDirectX() {
     ScalerSurface.ColourKey = TransparentColour;
     gfx::FillBox(ScalerSurface, 0, 0, 640, 480, 0);
     BackBuffer.LineWidth = 1;
+    // The window's font: opened now so that a missing Japanese font is reported at start.
+    gfx::LoadGameFont();
     // The 3D view starts at its full depth.
     FarClip = float(ConfigRecord.BackDepth) + 10.0f;
     Init3D();
@@ -96,8 +98,12 @@ void ShutdownSystem() {
   if (!WriteJournalIndexFile(&reason))
     std::fprintf(stderr, "tolvane: the journal index was not written: %s\n", reason.c_str());
 
-  // Show the system pointer again for whatever comes after the game.
-  while (ShowCursor(true) <= 0) DoEvents();
+  // Show the system pointer again for whatever comes after the game; each pass that
+  // finds it still hidden shows it once more before yielding.
+  while (ShowCursor(true) <= 0) {
+    ShowCursor(true);
+    DoEvents();
+  }
 }
 
 void Beep() { host::Current().Beep(); }

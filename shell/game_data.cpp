@@ -12,6 +12,19 @@
 #include "shell/sound.h"
 #include "shell/talk_table.h"
 
+void ReadDataTables() {
+  ReadWeaponTable();
+  ReadShieldTable();
+  ReadArmourTable();
+  ReadAccessoryTable();
+  ReadConsumableTable();
+  ReadTalkTable();
+  ReadSpellTable();
+  ReadMemoTable();
+  ReadEnemyAttackTable();
+  ReadAreaRoomTable();
+}
+
 void LoadGameData() {
   Randomize(static_cast<uint32_t>(timeGetTime()));
 
@@ -23,16 +36,7 @@ void LoadGameData() {
 
   LoadOrCreateJournalIndex();
 
-  ReadWeaponTable();
-  ReadShieldTable();
-  ReadArmourTable();
-  ReadAccessoryTable();
-  ReadConsumableTable();
-  ReadTalkTable();
-  ReadSpellTable();
-  ReadMemoTable();
-  ReadEnemyAttackTable();
-  ReadAreaRoomTable();
+  ReadDataTables();
 
   // A new game or a journal load replaces all of GameState before play.
   GameState.WeaponState.fill(0);

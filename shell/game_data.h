@@ -5,3 +5,7 @@
 // Called once by RunGame after InitDirectX. A missing or short installation file throws
 // DataError naming it.
 void LoadGameData();
+
+// Every table of "\dat\dat\" that stays loaded for the run, in the order the loader reads
+// them; the first missing or short one throws DataError naming it.
+void ReadDataTables();

@@ -66,13 +66,9 @@ void PutNotebookInCorner() {
   PlaceInBag(column, row, kNotebookCode);
 }
 
-}  // namespace
-
-void InitNewGame() {
-  GameStateType& g = GameState;
-  // The tables again, without the upgrades a journal load added.
-  ReadWeaponTable();
-  ReadArmourTable();
+// What a new game and a second round both take away: the maps' saved states, every item
+// owned, the effects running, the facilities, and the journal page to continue.
+void ResetForNewRound(GameStateType& g) {
   DeleteMapStates(4);
   DeleteMapStates(5);
   for (int kind = 0; kind <= 15; ++kind) {
@@ -80,32 +76,48 @@ void InitNewGame() {
     g.ShieldState[kind] = 0;
     g.ArmourDurability[kind] = ArmourTable[kind].MaxDurability;
     g.ArmourDecay[kind] = 0;
-    g.ArmourLevel[kind] = 0;
   }
   for (int kind = 0; kind <= 20; ++kind) {
     g.WeaponState[kind] = 0;
     g.AccessoryState[kind] = 0;
-    g.WeaponLevel[kind] = 0;
   }
   g.DragonBloodActive = 0;
   g.RepellentActive = 0;
   g.MagicSealed = 0;
   g.SkillPoints = 0;
-  g.CursorShape = 0;
   g.FacilityProgress.fill(0);
   JournalIndex.CurrentJournalPage = 4;
   ResumeFlag = 0;
-  for (auto& area : g.VisitedRooms) area.Items.fill(0);
-  ClearStatistics(g);
-  g.TitleState.fill(0);
-  g.WarpReturnMap = "";
+}
+
+// The bag a round starts with, its equipment worn; weapon kind 0 is a report medal's reward.
+void PackStartingBag(GameStateType& g, bool medalWeapon) {
   EmptyBag(g);
   g.SpellKnown.fill(0);
   AddToBag(1);
   AddToBag(100);
   AddToBag(200);
+  if (medalWeapon) AddToBag(0);
   PutNotebookInCorner();
   WearStartingEquipment(g);
+}
+
+}  // namespace
+
+void InitNewGame() {
+  GameStateType& g = GameState;
+  // The tables again, without the upgrades a journal load added.
+  ReadWeaponTable();
+  ReadArmourTable();
+  ResetForNewRound(g);
+  for (int kind = 0; kind <= 15; ++kind) g.ArmourLevel[kind] = 0;
+  for (int kind = 0; kind <= 20; ++kind) g.WeaponLevel[kind] = 0;
+  g.CursorShape = 0;
+  for (auto& area : g.VisitedRooms) area.Items.fill(0);
+  ClearStatistics(g);
+  g.TitleState.fill(0);
+  g.WarpReturnMap = "";
+  PackStartingBag(g, false);
   g.EventVars.fill(0);
   g.SkillLevel.fill(1);
   g.SpellKnown.fill(0);
@@ -118,34 +130,9 @@ void InitNewGame() {
 
 void InitNewGamePlus() {
   GameStateType& g = GameState;
-  DeleteMapStates(4);
-  DeleteMapStates(5);
-  for (int kind = 0; kind <= 15; ++kind) {
-    g.ArmourState[kind] = 0;
-    g.ShieldState[kind] = 0;
-    // The load has put the upgrades back into the table.
-    g.ArmourDurability[kind] = ArmourTable[kind].MaxDurability;
-    g.ArmourDecay[kind] = 0;
-  }
-  for (int kind = 0; kind <= 20; ++kind) {
-    g.WeaponState[kind] = 0;
-    g.AccessoryState[kind] = 0;
-  }
-  g.DragonBloodActive = 0;
-  g.SkillPoints = 0;
-  g.RepellentActive = 0;
-  g.MagicSealed = 0;
-  g.FacilityProgress.fill(0);
-  JournalIndex.CurrentJournalPage = 4;
-  ResumeFlag = 0;
-  EmptyBag(g);
-  g.SpellKnown.fill(0);
-  AddToBag(1);
-  AddToBag(100);
-  AddToBag(200);
-  if (g.ReportMedals[5] == 1) AddToBag(0);  // weapon kind 0 as a reward
-  PutNotebookInCorner();
-  WearStartingEquipment(g);
+  // The load has put the upgrades back into the armour table.
+  ResetForNewRound(g);
+  PackStartingBag(g, g.ReportMedals[5] == 1);
   g.WarpReturnMap = "";
   g.CurrentMapName = "town.map";
   ResumeFlag = 0;

@@ -34,6 +34,27 @@ T& KindEntry(std::array<T, N>& entries, int16_t code, const char* what) {
   return entries[static_cast<std::size_t>(kind)];
 }
 
+// One text of an item's table entry; the notebook has no table and brings its own.
+template <class Text>
+const std::string& ItemText(int16_t code, const std::string& notebook, Text text) {
+  switch (ItemCategory(code)) {
+    case kWeaponCategory:
+      return text(KindEntry(WeaponTable, code, "weapon"));
+    case kShieldCategory:
+      return text(KindEntry(ShieldTable, code, "shield"));
+    case kArmourCategory:
+      return text(KindEntry(ArmourTable, code, "armour"));
+    case kAccessoryCategory:
+      return text(KindEntry(AccessoryTable, code, "accessory"));
+    case kConsumableCategory:
+      return text(KindEntry(ConsumableTable, code, "consumable"));
+    case kNotebookCategory:
+      return notebook;
+    default:
+      throw DataError(CodeText(code) + " names no item");
+  }
+}
+
 struct IconSource {
   float X, Y, Width, Height;
 };
@@ -182,41 +203,13 @@ uint8_t* EquippedFieldOf(int16_t code) {
 }
 
 const std::string& ItemName(int16_t code) {
-  switch (ItemCategory(code)) {
-    case kWeaponCategory:
-      return KindEntry(WeaponTable, code, "weapon").Name;
-    case kShieldCategory:
-      return KindEntry(ShieldTable, code, "shield").Name;
-    case kArmourCategory:
-      return KindEntry(ArmourTable, code, "armour").Name;
-    case kAccessoryCategory:
-      return KindEntry(AccessoryTable, code, "accessory").Name;
-    case kConsumableCategory:
-      return KindEntry(ConsumableTable, code, "consumable").Name;
-    case kNotebookCategory:
-      return kNotebookName;
-    default:
-      throw DataError(CodeText(code) + " names no item");
-  }
+  return ItemText(code, kNotebookName,
+                  [](const auto& entry) -> const std::string& { return entry.Name; });
 }
 
 const std::string& ItemDescription(int16_t code) {
-  switch (ItemCategory(code)) {
-    case kWeaponCategory:
-      return KindEntry(WeaponTable, code, "weapon").Description;
-    case kShieldCategory:
-      return KindEntry(ShieldTable, code, "shield").Description;
-    case kArmourCategory:
-      return KindEntry(ArmourTable, code, "armour").Description;
-    case kAccessoryCategory:
-      return KindEntry(AccessoryTable, code, "accessory").Description;
-    case kConsumableCategory:
-      return KindEntry(ConsumableTable, code, "consumable").Description;
-    case kNotebookCategory:
-      return kNotebookDescription;
-    default:
-      throw DataError(CodeText(code) + " names no item");
-  }
+  return ItemText(code, kNotebookDescription,
+                  [](const auto& entry) -> const std::string& { return entry.Description; });
 }
 
 std::vector<BagBlit> BagBlits(int16_t x, int16_t y) {

@@ -7,6 +7,7 @@
 #include "shell/data_tables.h"
 #include "shell/journal.h"
 #include "support/golden_png.h"
+#include "support/savable_state.h"
 
 namespace driver_test {
 namespace {
@@ -22,18 +23,10 @@ int SoundLoads(headless::Backend& m, int slot, const std::string& file) {
 
 // A state the game can play, in the given map.
 GameStateType PlayableState(const std::string& map) {
-  GameStateType g;
-  g.CurrentMapName = map;
+  GameStateType g = test_support::SavableState(map);
   g.StoryStage = 2;
   g.SkillLevel = {4, 3, 5, 6};
   g.MagicPoints = 7;
-  g.BagExtent = 3;
-  g.BagGrid.Items.fill(-1);
-  g.BagGrid(0, 0) = 1;
-  g.BagGrid(0, 1) = 500;
-  g.BagGrid(3, 3) = 999;
-  g.EquippedWeapon = 1;
-  g.EquippedShield = 99;
   g.EquippedArmour = 0;
   g.EquippedAccessory = 99;
   g.ArmourDurability[0] = 40;

@@ -35,8 +35,7 @@ TEST(DriverReplay, QuittingOrClosingEndsTheGameWithItsShutdownFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     test_support::TempProgramFolder folder("replay");
-    fs::copy(fs::path(TOLVANE_BINARY_DIR) / "dat", folder.Root() / "dat",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    folder.CopySampleInstallation();
     const fs::path script = folder.Root() / "run.txt";
     std::ofstream(script) << c.Script;
     const fs::path last = folder.Root() / "last.png";

@@ -28,6 +28,7 @@
 #include "shell/journal_index.h"
 #include "shell/sound.h"
 #include "support/installation_fixture.h"
+#include "support/process_state.h"
 
 namespace driver_test {
 
@@ -48,48 +49,18 @@ class DriverRun : public ::testing::Test {
     frame_ = 0;
     folder.reset();  // its end restores the default program folder
     folder = std::make_unique<test_support::TempProgramFolder>("driver");
-    fs::copy(fs::path(TOLVANE_BINARY_DIR) / "dat", folder->Root() / "dat",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    folder->CopySampleInstallation();
     auto backend = std::make_unique<headless::Backend>();
     machine = backend.get();
     machine->ThrowOnEnd = true;
     machine->OnFrame = [this](int32_t n, const gfx::Surface& picture) { OnFrame(n, picture); };
     host::UseBackend(std::move(backend));
-    ResetProcessState();
+    test_support::ResetProcessState();
   }
   void TearDown() override {
     host::UseBackend(nullptr);
     folder.reset();
-    ResetProcessState();  // the clock of the next test starts afresh
-  }
-
-  // What one program run leaves behind in the process, as at program start.
-  static void ResetProcessState() {
-    GameState = GameStateType{};
-    QuitToTitle = LeaveMapFlag = ResumeFlag = 0;
-    TutorialSeen = 0;
-    JournalIndex = JournalIndexType{};
-    JournalIndexLoaded = false;
-    LastFrameTime = FrameCount = PlayTimeTick = 0;
-    CurrentFps = 0;
-    AverageFps = 0.0f;
-    KeyState = {};
-    KeyLock = 0;
-    CursorX = CursorY = 0.0f;
-    LeftClicked = RightClicked = 0;
-    ButtonLatch = 0;
-    MouseState = {};
-    HotspotTable = {};
-    HoveredHotspot = 255;
-    GlideIndex = 0;
-    GlideStepsX = {};
-    GlideStepsY = {};
-    TickerLines = {};
-    SoundSlot = {};
-    CurrentMusicName.clear();
-    MusicSegmentFile.clear();
-    GaugeDisplay = {};
-    SkyFlag = 0;
+    test_support::ResetProcessState();  // the clock of the next test starts afresh
   }
 
   // --- the player's steps, in order ---

@@ -23,6 +23,7 @@
 #include "dungeon/object_models.h"
 #include "platform/gfx/surface.h"
 #include "shell/data_tables.h"
+#include "shell/game_data.h"
 #include "shell/talk_table.h"
 
 namespace {
@@ -310,18 +311,7 @@ void ExpectExactTable(const std::string& file, const std::array<R, N>& table) {
 }
 
 TEST_F(InstallationLint, TablesReadBackThroughTheGamesReaders) {
-  ASSERT_NO_THROW({
-    ReadWeaponTable();
-    ReadShieldTable();
-    ReadArmourTable();
-    ReadAccessoryTable();
-    ReadConsumableTable();
-    ReadTalkTable();
-    ReadSpellTable();
-    ReadMemoTable();
-    ReadEnemyAttackTable();
-    ReadAreaRoomTable();
-  });
+  ASSERT_NO_THROW(ReadDataTables());
   ExpectExactTable(kWeaponTableFile, WeaponTable);
   ExpectExactTable(kShieldTableFile, ShieldTable);
   ExpectExactTable(kArmourTableFile, ArmourTable);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,28 @@ TEST_F(Display, AMissingPieceEndsTheSetUpWithABeepNamingIt) {
   EXPECT_EQ(machine->Beeps(), 1);
 }
 
+using DisplayDeathTest = test_support::HeadlessGame;
+
+// The font is opened once a process, so this runs in a fresh one.
+TEST_F(DisplayDeathTest, AMissingJapaneseFontEndsTheSetUpWithABeep) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        UseSoundFolder();
+        const auto config = folder->Root() / "fonts.conf";
+        std::ofstream(config) << "<fontconfig/>";
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        try {
+          InitDirectX();
+        } catch (const DataError& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          std::exit(machine->Beeps() == 1 ? 3 : 4);
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(3), "Japanese");
+}
+
 TEST_F(Display, ShutdownWritesTheRecordOnceAndShowsThePointer) {
   SetUpSystem();
   folder->Write("../Record.txt", {'o', 'l', 'd', '\n', 'x', '\n'});
@@ -90,6 +115,22 @@ TEST_F(Display, ShutdownWritesTheRecordOnceAndShowsThePointer) {
   ShutdownSystem();
   EXPECT_EQ(RecordFile(), "\"FPS AVG:29.5\"\r\n");
   EXPECT_EQ(machine->CursorCount(), 1);
+}
+
+TEST_F(Display, ShutdownShowsThePointerTwiceAPassUntilAPassFindsItShown) {
+  struct Case {
+    int32_t before;  // the display count left by the game (-1 after hiding it at start)
+    int32_t after;
+  };
+  for (Case c : {Case{-1, 2}, Case{0, 1}, Case{-2, 1}, Case{-5, 2}, Case{3, 4}}) {
+    SetUp();
+    SetUpSystem();
+    while (machine->CursorCount() > c.before) machine->ShowCursor(false);
+    while (machine->CursorCount() < c.before) machine->ShowCursor(true);
+    ShutdownSystem();
+    EXPECT_EQ(machine->CursorCount(), c.after) << c.before;
+    TearDown();
+  }
 }
 
 TEST_F(Display, ShutdownStopsTheSoundsAndTheMusic) {

@@ -9,6 +9,7 @@
 #include "common/config_record.h"
 #include "platform/headless/headless_backend.h"
 #include "shell/display.h"
+#include "shell/drawing.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
 #include "shell/game_state.h"
@@ -16,6 +17,7 @@
 #include "shell/journal_index.h"
 #include "shell/sound.h"
 #include "support/installation_fixture.h"
+#include "support/process_state.h"
 
 namespace test_support {
 
@@ -26,30 +28,13 @@ class HeadlessGame : public ::testing::Test {
     machine = backend.get();
     machine->ThrowOnEnd = true;
     host::UseBackend(std::move(backend));
+    ResetProcessState();
     ConfigRecord = ConfigRecordType{};
     ConfigRecord.BackDepth = 10;
-    QuitToTitle = 0;
     BackBuffer = gfx::Surface(640, 480);
     ScalerSurface = gfx::Surface(640, 480);
     FarClip = 20.0f;
-    LastFrameTime = 0;
-    CurrentFps = 0;
-    FrameCount = 0;
-    AverageFps = 0.0f;
-    PlayTimeTick = 0;
-    GameState = GameStateType{};
-    KeyState = {};
-    KeyLock = 0;
-    CursorX = CursorY = 0.0f;
-    LeftClicked = RightClicked = 0;
-    ButtonLatch = 0;
-    HotspotTable = {};
-    HoveredHotspot = 255;
-    GlideIndex = 255;
-    TickerLines = {};
-    SoundSlot = {};
-    CurrentMusicName.clear();
-    MusicSegmentFile.clear();
+    GlideIndex = 255;  // no glide running
   }
   void TearDown() override {
     host::UseBackend(nullptr);
@@ -81,6 +66,23 @@ class HeadlessGame : public ::testing::Test {
 
   headless::Backend* machine = nullptr;
   std::unique_ptr<TempProgramFolder> folder;
+};
+
+// A screen's test: the whole set-up, then the two picture slots every screen draws from,
+// the interface picture (with an invisible cursor) and the back picture; shut down after.
+class HeadlessScreen : public HeadlessGame {
+ protected:
+  void SetUp() override {
+    HeadlessGame::SetUp();
+    SetUpSystem();
+    CreatePictureSurface(0, 320, 240);
+    FillRectOnSlot(0, 0, 128, 0, 0, 0, 320, 240);  // an invisible cursor
+    CreatePictureSurface(1, 320, 240);
+  }
+  void TearDown() override {
+    ShutdownSystem();
+    HeadlessGame::TearDown();
+  }
 };
 
 }  // namespace test_support

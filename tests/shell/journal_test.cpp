@@ -18,6 +18,7 @@
 #include "shell/input.h"
 #include "shell/journal_index.h"
 #include "support/installation_fixture.h"
+#include "support/savable_state.h"
 
 namespace {
 
@@ -245,17 +246,9 @@ TEST_F(Journal, AFailedWriteKeepsTheOldPageAndIndex) {
 class JournalPageCheck : public Journal {
  protected:
   GameStateType GoodState() const {
-    GameStateType g;
-    g.CurrentMapName = "021.map";
-    g.BagExtent = 3;
-    g.BagGrid.Items.fill(-1);
-    g.BagGrid(0, 0) = 1;
-    g.BagGrid(0, 1) = 500;
+    GameStateType g = test_support::SavableState("021.map");
     g.BagGrid(1, 0) = 100;
     g.BagGrid(2, 0) = 511;
-    g.BagGrid(3, 3) = 999;
-    g.EquippedWeapon = 1;
-    g.EquippedShield = 99;
     g.EquippedArmour = 15;
     g.EquippedAccessory = 20;
     g.PlayerTileX = 19;

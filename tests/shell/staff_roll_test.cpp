@@ -31,20 +31,12 @@ int RollRowAt(const gfx::Surface& frame, int y) {
   return it == rows.end() ? -1 : it->second;
 }
 
-class StaffRoll : public test_support::HeadlessGame {
+class StaffRoll : public test_support::HeadlessScreen {
  protected:
   void SetUp() override {
-    HeadlessGame::SetUp();
-    SetUpSystem();
+    HeadlessScreen::SetUp();
     folder->Write("pic/roll.bmp",
                   test_support::Bmp24(320, 900, [](int32_t, int32_t y) { return RollColour(y); }));
-    CreatePictureSurface(0, 320, 240);
-    FillRectOnSlot(0, 0, 128, 0, 0, 0, 320, 240);  // an invisible cursor
-    CreatePictureSurface(1, 320, 240);
-  }
-  void TearDown() override {
-    ShutdownSystem();
-    HeadlessGame::TearDown();
   }
 };
 

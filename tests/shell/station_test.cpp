@@ -24,22 +24,14 @@ TEST(StationEntries, ByStationCode) {
   for (uint8_t other : {0, 2, 10, 12, 100, 110, 255}) EXPECT_EQ(StationEntries(other), snake);
 }
 
-class Screens : public test_support::HeadlessGame {
+class Screens : public test_support::HeadlessScreen {
  protected:
   void SetUp() override {
-    HeadlessGame::SetUp();
-    SetUpSystem();
+    HeadlessScreen::SetUp();
     folder->Write("pic/station.bmp", test_support::Bmp24(320, 240, [](int32_t, int32_t) {
                     return test_support::RgbTriple{40, 40, 80};
                   }));
-    CreatePictureSurface(0, 320, 240);
-    FillRectOnSlot(0, 0, 128, 0, 0, 0, 320, 240);  // an invisible cursor
-    CreatePictureSurface(1, 320, 240);
     machine->OnFrame = [this](int32_t, const gfx::Surface& f) { frames.push_back(f); };
-  }
-  void TearDown() override {
-    ShutdownSystem();
-    HeadlessGame::TearDown();
   }
   void At(int32_t frame, Event::Kind what, int32_t a = 0, int32_t b = 0) {
     machine->AddEvents({{frame, what, a, b, {}}});

@@ -26,16 +26,7 @@ TEST(SampleInstallation, EveryTableReads) {
   }
   SetProgramFolder(TOLVANE_BINARY_DIR);
   EXPECT_NO_THROW({
-    ReadWeaponTable();
-    ReadShieldTable();
-    ReadArmourTable();
-    ReadAccessoryTable();
-    ReadConsumableTable();
-    ReadTalkTable();
-    ReadSpellTable();
-    ReadMemoTable();
-    ReadEnemyAttackTable();
-    ReadAreaRoomTable();
+    ReadDataTables();
     ReadEnemyKind(0);
   });
   EXPECT_FALSE(WeaponTable[1].Name.empty());
@@ -46,8 +37,7 @@ TEST(SampleInstallation, EveryTableReads) {
 TEST(SampleInstallation, LoadGameDataLoadsItAll) {
   if (!fs::exists(kSample / ".stamp")) GTEST_SKIP() << "the sample installation is not built";
   test_support::TempProgramFolder folder("sample");
-  fs::remove_all(folder.Root() / "dat");
-  fs::copy(kSample, folder.Root() / "dat", fs::copy_options::recursive);
+  folder.CopySampleInstallation();
   fs::remove(folder.Dat("save/savedata.dlq"));
   host::UseBackend(std::make_unique<headless::Backend>());
   EXPECT_NO_THROW(LoadGameData());

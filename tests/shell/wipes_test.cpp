@@ -57,19 +57,8 @@ TEST(WipeBoxes, BandSizesByFrame) {
   }
 }
 
-class Wipes : public test_support::HeadlessGame {
+class Wipes : public test_support::HeadlessScreen {
  protected:
-  void SetUp() override {
-    HeadlessGame::SetUp();
-    SetUpSystem();
-    CreatePictureSurface(0, 320, 240);
-    FillRectOnSlot(0, 0, 128, 0, 0, 0, 320, 240);  // an invisible cursor
-    CreatePictureSurface(1, 320, 240);
-  }
-  void TearDown() override {
-    ShutdownSystem();
-    HeadlessGame::TearDown();
-  }
   // Whether every pixel of the last presented frame has that colour.
   bool LastFrameIs(uint16_t pixel) {
     const gfx::Surface& f = machine->LastFrame();

@@ -40,6 +40,11 @@ class TempProgramFolder {
 
   const fs::path& Root() const { return root_; }
   fs::path Dat(const std::string& relative) const { return root_ / "dat" / relative; }
+  // The sample installation the build writes, copied over this folder's.
+  void CopySampleInstallation() const {
+    fs::copy(fs::path(TOLVANE_BINARY_DIR) / "dat", root_ / "dat",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
   void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
     fs::path path = Dat(relative);
     fs::create_directories(path.parent_path());

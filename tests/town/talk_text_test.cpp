@@ -86,22 +86,14 @@ TEST(TalkText, IndexOutsideTheTableIsRefused) {
   EXPECT_NO_THROW(TalkText(99));
 }
 
-class ShowTalkScreen : public test_support::HeadlessGame {
+class ShowTalkScreen : public test_support::HeadlessScreen {
  protected:
   void SetUp() override {
-    HeadlessGame::SetUp();
-    SetUpSystem();
-    CreatePictureSurface(0, 320, 240);
-    FillRectOnSlot(0, 0, 128, 0, 0, 0, 320, 240);   // an invisible cursor
+    HeadlessScreen::SetUp();
     FillRectOnSlot(0, 255, 0, 0, 112, 120, 16, 8);  // the next-marker in red
-    CreatePictureSurface(1, 320, 240);
     CreatePictureSurface(3, 96, 128);
     TalkTable[7] = "一行目です\\二行目です\\三行目です@";
     machine->OnFrame = [this](int32_t, const gfx::Surface& f) { frames.push_back(f); };
-  }
-  void TearDown() override {
-    ShutdownSystem();
-    HeadlessGame::TearDown();
   }
   void At(int32_t frame, headless::ScriptEvent::Kind what, int32_t a = 0) {
     machine->AddEvents({{frame, what, a, 0, {}}});

@@ -12,24 +12,17 @@ namespace {
 
 using Event = headless::ScriptEvent;
 
-class TownMenu : public test_support::HeadlessGame {
+class TownMenu : public test_support::HeadlessScreen {
  protected:
   void SetUp() override {
-    HeadlessGame::SetUp();
-    SetUpSystem();
+    HeadlessScreen::SetUp();
     folder->Write("sound/viento.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 0, 96});
     folder->Write("pic/town.bmp", test_support::Bmp24(320, 240, [](int32_t, int32_t) {
                     return test_support::RgbTriple{90, 70, 50};
                   }));
-    for (uint8_t slot : {0, 1}) CreatePictureSurface(slot, 320, 240);
-    FillRectOnSlot(0, 0, 128, 0, 0, 0, 320, 240);
     GameState.EquippedArmour = 99;
     ConfigRecord.MusicVolume = 100;
     LoadSound("1.wav", 1);
-  }
-  void TearDown() override {
-    ShutdownSystem();
-    HeadlessGame::TearDown();
   }
   void At(int32_t frame, Event::Kind what, int32_t a = 0, int32_t b = 0) {
     machine->AddEvents({{frame, what, a, b, {}}});

@@ -111,8 +111,7 @@ std::vector<uint8_t> TrackBytes(std::vector<NoteEvent> events, long endTick) {
 std::vector<uint8_t> PieceBytes(const fs::path& file, const json& root) {
   const SourceRecord piece{file, root, ""};
   int tempo = 0;
-  piece.Field("tempo", tempo);
-  piece.Range("tempo", tempo, 20, 300);
+  piece.Field("tempo", tempo, 20, 300);
   if (!piece.Has("tracks") || !root["tracks"].is_array() || root["tracks"].empty() ||
       root["tracks"].size() > 15)
     piece.Fail("needs a list \"tracks\" of 1-15 tracks");
@@ -124,18 +123,12 @@ std::vector<uint8_t> PieceBytes(const fs::path& file, const json& root) {
     const SourceRecord rec{file, t, "track " + std::to_string(trackNo++)};
     rec.Known({"program", "channel", "volume", "pan", "velocity", "repeat", "notes"});
     int program = 0, channel = 0, volume = 100, pan = 64, velocity = 90, repeat = 1;
-    rec.Optional("program", program);
-    rec.Optional("channel", channel);
-    rec.Optional("volume", volume);
-    rec.Optional("pan", pan);
-    rec.Optional("velocity", velocity);
-    rec.Optional("repeat", repeat);
-    rec.Range("program", program, 0, 127);
-    rec.Range("channel", channel, 0, 15);
-    rec.Range("volume", volume, 0, 127);
-    rec.Range("pan", pan, 0, 127);
-    rec.Range("velocity", velocity, 1, 127);
-    rec.Range("repeat", repeat, 1, 64);
+    rec.Optional("program", program, 0, 127);
+    rec.Optional("channel", channel, 0, 15);
+    rec.Optional("volume", volume, 0, 127);
+    rec.Optional("pan", pan, 0, 127);
+    rec.Optional("velocity", velocity, 1, 127);
+    rec.Optional("repeat", repeat, 1, 64);
     std::string text;
     if (!rec.Has("notes")) rec.Fail("missing field notes");
     if (t["notes"].is_string()) {

@@ -36,44 +36,36 @@ void Texts(const SourceRecord& s, std::string& name, std::string& description) {
 void FillWeapon(const SourceRecord& s, WeaponRecord& r) {
   Texts(s, r.Name, r.Description);
   s.Field("Attack", r.Attack);
-  s.Field("Reach", r.Reach);
-  s.Field("ChargeTime", r.ChargeTime);
+  s.Field("Reach", r.Reach, 10, 255);
+  // Title 6 halves the charge time; it must stay above 0.
+  s.Field("ChargeTime", r.ChargeTime, 3, 32767);
   s.Field("Element", r.Element);
   s.Field("Attribute", r.Attribute);
-  s.Field("TrailStyle", r.TrailStyle);
-  s.Field("UpgradeStep", r.UpgradeStep);
-  s.Range("Reach", r.Reach, 10, 255);
-  // Title 6 halves the charge time; it must stay above 0.
-  s.Range("ChargeTime", r.ChargeTime, 3, 32767);
+  s.Field("TrailStyle", r.TrailStyle, 0, 4);
+  s.Field("UpgradeStep", r.UpgradeStep, 0, 255);
   Element(s, "Element", r.Element);
   if (r.Attribute != 255) s.Range("Attribute", r.Attribute, 0, 7);
-  s.Range("TrailStyle", r.TrailStyle, 0, 4);
-  s.Range("UpgradeStep", r.UpgradeStep, 0, 255);
   // Three smith levels must still fit the byte.
   s.Range("Attack + 3 x UpgradeStep", r.Attack + 3 * r.UpgradeStep, 0, 255);
 }
 
 void FillShield(const SourceRecord& s, ShieldRecord& r) {
   Texts(s, r.Name, r.Description);
-  s.Field("BoxWidth", r.BoxWidth);
-  s.Field("BoxHeight", r.BoxHeight);
+  s.Field("BoxWidth", r.BoxWidth, 1, 255);
+  s.Field("BoxHeight", r.BoxHeight, 1, 255);
   s.Field("Speed", r.Speed);
   s.Field("Special", r.Special);
-  s.Range("BoxWidth", r.BoxWidth, 1, 255);
-  s.Range("BoxHeight", r.BoxHeight, 1, 255);
   if (r.Special != 255) s.Range("Special", r.Special, 0, 6);
 }
 
 void FillArmour(const SourceRecord& s, ArmourRecord& r) {
   Texts(s, r.Name, r.Description);
-  s.Field("MaxDurability", r.MaxDurability);
+  s.Field("MaxDurability", r.MaxDurability, 1, 255);
   s.Field("ResistElement", r.ResistElement);
   s.Field("Special", r.Special);
-  s.Field("UpgradeStep", r.UpgradeStep);
-  s.Range("MaxDurability", r.MaxDurability, 1, 255);
+  s.Field("UpgradeStep", r.UpgradeStep, 0, 255);
   Element(s, "ResistElement", r.ResistElement);
   if (r.Special != 255) s.Range("Special", r.Special, 0, 3);
-  s.Range("UpgradeStep", r.UpgradeStep, 0, 255);
   s.Range("MaxDurability + 3 x UpgradeStep", r.MaxDurability + 3 * r.UpgradeStep, 1, 255);
 }
 
@@ -81,18 +73,15 @@ void FillAccessory(const SourceRecord& s, AccessoryRecord& r) {
   Texts(s, r.Name, r.Description);
   s.Field("ResistElement", r.ResistElement);
   s.Field("AttackElement", r.AttackElement);
-  s.Field("Effect", r.Effect);
+  s.Field("Effect", r.Effect, 0, 18);
   Element(s, "ResistElement", r.ResistElement);
   Element(s, "AttackElement", r.AttackElement);
-  s.Range("Effect", r.Effect, 0, 18);
 }
 
 void FillConsumable(const SourceRecord& s, ConsumableRecord& r) {
   Texts(s, r.Name, r.Description);
-  s.Field("Effect", r.Effect);
-  s.Field("Price", r.Price);
-  s.Range("Effect", r.Effect, 0, 10);
-  s.Range("Price", r.Price, 1, 32767);
+  s.Field("Effect", r.Effect, 0, 10);
+  s.Field("Price", r.Price, 1, 32767);
 }
 
 void FillSpell(const SourceRecord& s, SpellRecord& r) {
@@ -124,25 +113,20 @@ void FillStep(const SourceRecord& s, AttackStep& r) {
            "Element", "Power", "Sound", "Status", "Impact", "repeat", "every", "stepX", "stepY",
            "turnX", "turnY"});
   r.Status = 255;
-  s.Field("FireFrame", r.FireFrame);
+  s.Field("FireFrame", r.FireFrame, 1, 32767);
   s.Optional("OffsetX", r.OffsetX);
   s.Optional("OffsetY", r.OffsetY);
   s.Optional("VelocityX", r.VelocityX);
   s.Optional("VelocityY", r.VelocityY);
   s.Optional("OrbitStep", r.OrbitStep);
-  s.Field("FramePeriod", r.FramePeriod);
-  s.Field("Element", r.Element);
+  s.Field("FramePeriod", r.FramePeriod, 1, 255);
+  s.Field("Element", r.Element, 0, 6);
   s.Field("Power", r.Power);
-  s.Optional("Sound", r.Sound);
-  s.Optional("Status", r.Status);
-  s.Optional("Impact", r.Impact);
-  s.Range("FireFrame", r.FireFrame, 1, 32767);
-  s.Range("FramePeriod", r.FramePeriod, 1, 255);
-  s.Range("Element", r.Element, 0, 6);
   // Sound 32 would play slot 31, which is empty away from the water.
-  s.Range("Sound", r.Sound, 0, 30);
+  s.Optional("Sound", r.Sound, 0, 30);
+  s.Optional("Status", r.Status);
+  s.Optional("Impact", r.Impact, 0, 255);
   if (r.Status != 255) s.Range("Status", r.Status, 1, 4);
-  s.Range("Impact", r.Impact, 0, 255);
 }
 
 // A step may stand for a volley: "repeat" copies, each "every" frames later and moved by
@@ -151,8 +135,7 @@ void FillAttack(const SourceRecord& s, EnemyAttackRecord& r) {
   s.Field("Name", r.Name);
   s.Field("ScreenAnchored", r.ScreenAnchored);
   s.Field("Reflectable", r.Reflectable);
-  s.Field("PrepTime", r.PrepTime);
-  s.Range("PrepTime", r.PrepTime, 1, 32767);
+  s.Field("PrepTime", r.PrepTime, 1, 32767);
   if (!s.Has("Steps") || !s.Node["Steps"].is_array() || s.Node["Steps"].empty())
     s.Fail("needs a list Steps");
   std::size_t n = 0;
@@ -163,13 +146,12 @@ void FillAttack(const SourceRecord& s, EnemyAttackRecord& r) {
     FillStep(step, base);
     int repeat = 1, every = 0;
     float stepX = 0, stepY = 0, turnX = 0, turnY = 0;
-    step.Optional("repeat", repeat);
+    step.Optional("repeat", repeat, 1, 15);
     step.Optional("every", every);
     step.Optional("stepX", stepX);
     step.Optional("stepY", stepY);
     step.Optional("turnX", turnX);
     step.Optional("turnY", turnY);
-    step.Range("repeat", repeat, 1, 15);
     for (int i = 0; i < repeat; ++i) {
       if (n == r.Steps.size()) step.Fail("more than 15 shots");
       AttackStep a = base;
@@ -230,27 +212,21 @@ std::vector<EnemyRecord> ReadEnemies(const fs::path& file, const fs::path& pictu
     const SourceRecord s{file, list[i], "record " + std::to_string(i)};
     EnemyRecord& r = out[i];
     s.Field("Name", r.Name);
-    s.Field("HP", r.HP);
-    s.Field("Attack", r.Attack);
+    s.Field("HP", r.HP, 1, 32767);
+    s.Field("Attack", r.Attack, 0, 327);  // a shot's percentage must stay in 16 bits
     s.Field("ElementRates", r.ElementRates);
-    s.Field("MoveMinX", r.MoveMinX);
-    s.Field("MoveMaxX", r.MoveMaxX);
-    s.Field("ChargeSpeed", r.ChargeSpeed);
+    s.Field("MoveMinX", r.MoveMinX, 0, 300);
+    s.Field("MoveMaxX", r.MoveMaxX, r.MoveMinX, 300);
+    s.Field("ChargeSpeed", r.ChargeSpeed, 1, 1000);
     s.Field("PhaseThresholds", r.PhaseThresholds);
     s.Field("AttackKinds", r.AttackKinds);
     s.Field("AttackChances", r.AttackChances);
     s.Field("AttackWaits", r.AttackWaits);
-    s.Field("SkillPoints", r.SkillPoints);
+    s.Field("SkillPoints", r.SkillPoints, 0, 32767 / 6);  // reward bonuses multiply it
     s.Field("PhysicalRate", r.PhysicalRate);
     s.Field("MagicRate", r.MagicRate);
     s.Field("EscapeClicks", r.EscapeClicks);
-    s.Range("HP", r.HP, 1, 32767);
-    s.Range("Attack", r.Attack, 0, 327);  // a shot's percentage must stay in 16 bits
-    s.Range("SkillPoints", r.SkillPoints, 0, 32767 / 6);      // reward bonuses multiply it
     s.Range("ElementRates(0)", r.ElementRates[0], 1, 32767);  // reflected shots use it
-    s.Range("MoveMinX", r.MoveMinX, 0, 300);
-    s.Range("MoveMaxX", r.MoveMaxX, r.MoveMinX, 300);
-    s.Range("ChargeSpeed", r.ChargeSpeed, 1, 1000);
     CheckChances(s, r);
     const auto p = pictures.find(static_cast<int>(i));
     if (p == pictures.end()) s.Fail("has no picture in " + picturesFile.string());

@@ -108,6 +108,18 @@ struct SourceRecord {
       Fail(std::string(key) + " = " + std::to_string(static_cast<long long>(value)) + " outside " +
            std::to_string(lo) + "-" + std::to_string(hi));
   }
+  // The same with the value held to lo-hi (an absent optional one keeps its default, which
+  // must lie there too).
+  template <class T>
+  void Field(const char* key, T& out, long long lo, long long hi) const {
+    Field(key, out);
+    Range(key, out, lo, hi);
+  }
+  template <class T>
+  void Optional(const char* key, T& out, long long lo, long long hi) const {
+    Optional(key, out);
+    Range(key, out, lo, hi);
+  }
 };
 
 // The JSON list under key, with exactly count entries (or at least count when atLeast).

@@ -1,0 +1,43 @@
+#pragma once
+// The process-wide state one program run leaves behind, put back as at program start, so
+// that tests in one process do not see each other's runs.
+#include "shell/display.h"
+#include "shell/flags.h"
+#include "shell/frame_end.h"
+#include "shell/game_state.h"
+#include "shell/gauges.h"
+#include "shell/input.h"
+#include "shell/journal_index.h"
+#include "shell/sound.h"
+
+namespace test_support {
+
+inline void ResetProcessState() {
+  GameState = GameStateType{};
+  QuitToTitle = LeaveMapFlag = ResumeFlag = 0;
+  TutorialSeen = 0;
+  JournalIndex = JournalIndexType{};
+  JournalIndexLoaded = false;
+  LastFrameTime = FrameCount = PlayTimeTick = 0;
+  CurrentFps = 0;
+  AverageFps = 0.0f;
+  KeyState = {};
+  KeyLock = 0;
+  CursorX = CursorY = 0.0f;
+  LeftClicked = RightClicked = 0;
+  ButtonLatch = 0;
+  MouseState = {};
+  HotspotTable = {};
+  HoveredHotspot = 255;
+  GlideIndex = 0;
+  GlideStepsX = {};
+  GlideStepsY = {};
+  TickerLines = {};
+  SoundSlot = {};
+  CurrentMusicName.clear();
+  MusicSegmentFile.clear();
+  GaugeDisplay = {};
+  SkyFlag = 0;
+}
+
+}  // namespace test_support
