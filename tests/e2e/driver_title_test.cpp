@@ -53,8 +53,9 @@ class DriverTitle : public DriverRun {
     EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 1);
     const auto index = RecordBytes(JournalIndex);
     EXPECT_EQ(ReadFile("save/savedata.dlq"), std::string(index.begin(), index.end()));
-    // Hidden once at start; shown again by exactly one shutdown.
-    EXPECT_EQ(machine->CursorCount(), 1);
+    // Hidden once at start (count -1); one shutdown shows it twice in its first pass and
+    // once more in the second, which finds it shown: 2. A second shutdown would make it 3.
+    EXPECT_EQ(machine->CursorCount(), 2);
   }
 };
 
