@@ -2,6 +2,7 @@
 // The triangle filler under the renderer: perspective-correct bilinear texturing,
 // Gouraud colour, depth test and write, decal discard, linear fog, blending.
 #include <cstdint>
+#include <vector>
 
 #include "platform/rm/scene_data.h"
 
@@ -30,8 +31,22 @@ struct RasterTarget {
 
 inline constexpr int32_t kTileShift = 4;
 
+// A texture laid out for the filler's bilinear step: for every texel 16 bytes, the channel
+// bytes of the texel and of its right neighbour paired, then the same for the two below,
+// wrapping round, so that a pixel reads one block instead of four texels.
+struct PairedTexels {
+  int32_t Width = 0, Height = 0;
+  std::vector<uint8_t> Blocks;
+};
+
+// Whether the filler reads this texture faster paired (sizes powers of two and not too
+// large for 16 bytes a texel, and a filler that uses pairs).
+bool WantsPairedTexels(const TexelData& texels);
+PairedTexels PairTexels(const TexelData& texels);
+
 struct RasterFace {
   const TexelData* Texture = nullptr;
+  const PairedTexels* Pairs = nullptr;  // Texture paired, or null
   bool Decal = false;
   uint32_t DecalColour = 0;
   int32_t Alpha = 256;  // below 256: blended over the target, no depth written

@@ -3,6 +3,7 @@
 // blended faces after the opaque ones.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/rm/raster.h"
 #include "platform/rm/scene_data.h"
@@ -44,7 +45,30 @@ struct Scratch {
   std::vector<BlendFace> Blends;
   std::vector<float> TileFar;
   std::vector<uint8_t> TileDirty;
+  // Paired layouts of the textures drawn, kept while their texels live.
+  struct Paired {
+    std::weak_ptr<const TexelData> Source;
+    PairedTexels Pairs;
+  };
+  std::unordered_map<const TexelData*, Paired> PairedTextures;
 };
+
+const PairedTexels* PairedFor(const std::shared_ptr<const TexelData>& texels, Scratch& s) {
+  if (!texels || !WantsPairedTexels(*texels)) return nullptr;
+  Scratch::Paired& entry = s.PairedTextures[texels.get()];
+  // An address can come back for new texels only once the old ones are gone.
+  if (entry.Source.expired()) {
+    entry.Source = texels;
+    entry.Pairs = PairTexels(*texels);
+  }
+  return &entry.Pairs;
+}
+
+void ForgetDeadTextures(Scratch& s) {
+  for (auto it = s.PairedTextures.begin(); it != s.PairedTextures.end();) {
+    it = it->second.Source.expired() ? s.PairedTextures.erase(it) : std::next(it);
+  }
+}
 
 void GatherLights(const FrameData& frame, const Placement& parentWorld, const Placement& toView,
                   std::vector<ViewLight>& out) {
@@ -60,7 +84,10 @@ void GatherLights(const FrameData& frame, const Placement& parentWorld, const Pl
     v.Linear = l->Linear;
     out.push_back(v);
   }
-  for (const auto& child : frame.Children) GatherLights(*child, world, toView, out);
+  for (const auto& child : frame.Children) {
+    if (!child->Lights.empty() || !child->Children.empty())
+      GatherLights(*child, world, toView, out);
+  }
 }
 
 struct Frustum {
@@ -87,6 +114,7 @@ void GatherVisuals(const FrameData& frame, const Placement& world, const Placeme
     }
   }
   for (const auto& child : frame.Children) {
+    if (child->Visuals.empty() && child->Children.empty()) continue;
     GatherVisuals(*child, child->Local.Then(world), toView, frustum, out);
   }
 }
@@ -162,6 +190,7 @@ void DrawMesh(const Item& item, const ViewportData& view, const Frustum& frustum
   RasterFace face;
   const TexelData* texels = mesh.Skin ? mesh.Skin->Texels.get() : nullptr;
   face.Texture = texels;
+  face.Pairs = mesh.Skin ? PairedFor(mesh.Skin->Texels, s) : nullptr;
   face.Decal = mesh.Skin && mesh.Skin->Decal;
   face.DecalColour = mesh.Skin ? mesh.Skin->DecalColour : 0;
 
@@ -275,6 +304,7 @@ void RenderScene(ViewportData& view, const std::shared_ptr<FrameData>& scene) {
     }
   }
   s.Blends.clear();  // they point at textures of this scene
+  ForgetDeadTextures(s);
 }
 
 }  // namespace rm
