@@ -6,7 +6,7 @@
 
 extern float CursorX;
 extern float CursorY;
-extern uint8_t LeftClicked;   // 0 up, 1 pressed in this poll, 2 held
+extern uint8_t LeftClicked;  // 0 up, 1 pressed in this poll, 2 held
 extern uint8_t RightClicked;
 extern int32_t ButtonLatch;
 
