@@ -1,5 +1,29 @@
 #pragma once
 // The persistent state of the current map: removed objects and the cells seen.
+#include <array>
+#include <cstdint>
+
+#include "common/array2.h"
+
+struct MapStateType {
+  // Saved MapEventRecord.Present of objects 0-31: -1 present, 0 removed.
+  std::array<int16_t, 32> EventObjectFlags{};
+  // AutomapGrid(a, b): the mark of cell X = 19 - a, Y = b: 0 unseen, 1 visited, 2 exit.
+  Array2<uint8_t, 20, 20> AutomapGrid{};
+};
+
+template <class IO>
+void Transfer(IO& io, MapStateType& r) {
+  io(r.EventObjectFlags);
+  io(r.AutomapGrid);
+}
+
+inline constexpr int kMapStateBytes = 464;
+extern MapStateType MapState;
 
 // Writes the current map's state to the working slot file of CurrentMapName.
 void SaveMapState();
+// Marks the player's cell and a nearby exit, then draws the auto-map and the marker.
+void UpdateAutomap();
+// Re-creates picture slot 6 from AutomapGrid.
+void RedrawAutomap();
