@@ -240,6 +240,7 @@ std::string JournalChapterText(uint8_t chapter) {
 }
 
 std::optional<std::string> JournalPageProblem(const GameStateType& g) {
+  if (g.StoryStage > 6) return OutOfRange("StoryStage", g.StoryStage, "0-6");
   if (g.PlayerTileX > 19) return OutOfRange("PlayerTileX", g.PlayerTileX, "0-19");
   if (g.PlayerTileY > 19) return OutOfRange("PlayerTileY", g.PlayerTileY, "0-19");
   if (g.PlayerFacing > 3) return OutOfRange("PlayerFacing", g.PlayerFacing, "0-3");
@@ -264,6 +265,13 @@ std::optional<std::string> JournalPageProblem(const GameStateType& g) {
                             Equipped{"EquippedAccessory", g.EquippedAccessory, 21}}) {
     if (e.Kind != 99 && e.Kind >= e.Kinds) {
       return OutOfRange(e.Field, e.Kind, e.Kinds == 16 ? "0-15 or 99" : "0-20 or 99");
+    }
+  }
+  // The gauge takes its digit cells by Mod, which turns negative below 0.
+  for (std::size_t kind = 0; kind < g.ArmourDurability.size(); ++kind) {
+    const int16_t v = g.ArmourDurability[kind];
+    if (v < 0 || v > 255) {
+      return OutOfRange(("ArmourDurability(" + std::to_string(kind) + ")").c_str(), v, "0-255");
     }
   }
   if (g.AreaIndex < 0 || g.AreaIndex > 13) return OutOfRange("AreaIndex", g.AreaIndex, "0-13");

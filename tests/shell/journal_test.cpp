@@ -262,6 +262,9 @@ class JournalPageCheck : public Journal {
     g.WarpReturnX = 19;
     g.WarpReturnY = 0;
     g.WarpReturnFacing = 3;
+    g.StoryStage = 6;
+    g.ArmourDurability[0] = 0;
+    g.ArmourDurability[20] = 255;
     return g;
   }
 };
@@ -272,6 +275,9 @@ TEST_F(JournalPageCheck, ValuesOutsideTheirArraysAreRefused) {
     std::function<void(GameStateType&)> Break;
   };
   const Case cases[] = {
+      {"StoryStage", [](GameStateType& g) { g.StoryStage = 7; }},
+      {"ArmourDurability(3)", [](GameStateType& g) { g.ArmourDurability[3] = -1; }},
+      {"ArmourDurability(20)", [](GameStateType& g) { g.ArmourDurability[20] = 256; }},
       {"PlayerTileX", [](GameStateType& g) { g.PlayerTileX = 20; }},
       {"PlayerTileY", [](GameStateType& g) { g.PlayerTileY = 255; }},
       {"PlayerFacing", [](GameStateType& g) { g.PlayerFacing = 4; }},
