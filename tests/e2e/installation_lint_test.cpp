@@ -224,6 +224,31 @@ TEST_F(InstallationLint, EverySpriteCellIsDrawn) {
   }
 }
 
+// The title copies cell k of title_select.bmp to (8, 168) while choice k is hovered, so the
+// cell must mark that choice inside its own rows and leave the other choices' rows alone.
+TEST_F(InstallationLint, EachTitleHighlightMarksItsOwnChoice) {
+  const gfx::Surface s = gfx::LoadBmp(kDat / "pic" / "title_select.bmp");
+  // The title's click regions, in the cell's coordinates.
+  const Cell choices[3] = {
+      {26 - 8, 174 - 168, 55, 18}, {12 - 8, 196 - 168, 53, 14}, {48 - 8, 217 - 168, 24, 14}};
+  auto visibleIn = [&](int cell, const Cell& rows, int x0, int x1) {
+    int n = 0;
+    for (int y = rows.Y; y < rows.Y + rows.H; ++y)
+      for (int x = x0; x < x1; ++x) n += s.Row(64 * cell + y)[x] != 0x0400;
+    return n;
+  };
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("cell " + std::to_string(k));
+    // Inside the choice's own rows and under its text, well beyond the letters alone.
+    EXPECT_GT(visibleIn(k, choices[k], choices[k].X, choices[k].X + choices[k].W),
+              choices[k].W * choices[k].H / 2);
+    for (int other = 0; other < 3; ++other) {
+      const int stray = other == k ? 0 : visibleIn(k, choices[other], 0, 80);
+      EXPECT_EQ(stray, 0) << "choice " << other;
+    }
+  }
+}
+
 bool IsWav(const std::vector<uint8_t>& b) {
   return b.size() > 44 && std::equal(b.begin(), b.begin() + 4, "RIFF") &&
          std::equal(b.begin() + 8, b.begin() + 12, "WAVE") && b[20] == 1 && b[34] == 16;
