@@ -24,7 +24,7 @@ void ReadJournalIndexFile() {
   if (bytes.size() < kJournalIndexBytes) {
     // As every record is read: what the file lacks reads as 0. The next write replaces
     // the index whole.
-    std::cerr << "tolvane: " << GamePath(kJournalIndexFile).string() << ": holds " << bytes.size()
+    std::cerr << "tolvane: " << ShownPath(kJournalIndexFile) << ": holds " << bytes.size()
               << " bytes, the journal index needs " << kJournalIndexBytes
               << "; the rest is read as 0\n";
   }
@@ -54,6 +54,6 @@ void LoadOrCreateJournalIndex() {
   bytes.push_back(0);
   std::string reason;
   if (!WriteGameFileAtomic(kJournalIndexFile, bytes, &reason)) {
-    throw DataError(std::string(kJournalIndexFile) + ": cannot be created: " + reason);
+    throw DataError(ShownPath(kJournalIndexFile) + ": cannot be created: " + reason);
   }
 }
