@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dungeon/exploration.h"
-#include "dungeon/map_loader.h"
-#include "dungeon/map_state.h"
+#include "battle/battle.h"
+#include "dungeon/map_events.h"
 #include "dungeon/tutorial_map.h"
 #include "shell/flags.h"
 #include "shell/game_state.h"
@@ -19,11 +18,14 @@
 
 void PlayOpening() {}
 
-// The map becomes the current one; nothing of it is built yet.
-void LoadMap(const std::string& name) { GameState.CurrentMapName = name; }
-void RunExploration() {}
 void RunTutorialMap() {}
-void SaveMapState() {}
+
+// No battle: as if the player had escaped.
+int16_t RunBattle(uint8_t) { return 2; }
+// The script does nothing.
+void RunMapEvent(uint8_t) {}
+// The bag closes at once.
+void OpenItemBag() {}
 
 void VisitBar() {}
 void VisitSmith() {}
