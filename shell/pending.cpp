@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/magic_circle.h"
+#include "battle/spells.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/map_state.h"
 #include "dungeon/tutorial_map.h"
+#include "dungeon/wandering_enemies.h"
 #include "shell/flags.h"
 #include "shell/game_state.h"
 #include "town/bar.h"
@@ -31,3 +34,15 @@ void VisitShop() {}
 
 void RunStorageScreen() {}
 void OpenTownItemMenu() {}
+
+// The recogniser's vertex list; no circle is recognised yet.
+std::array<CircleVertex, kCircleVertexSlots> CircleVertices{};
+// No spell.
+uint8_t RecognizeBattleCircle() { return kNoSpell; }
+// The centre stays where the caller had it.
+void GetCastCentre(float&, float&, int16_t) {}
+// No spell takes effect.
+void UpdateSpellEffect() {}
+
+// The current map's wandering enemies; none are placed yet.
+std::array<WanderingEnemy, kWanderingEnemies> MapEnemies{};
