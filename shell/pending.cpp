@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/battle.h"
+#include "battle/magic_circle.h"
+#include "battle/spells.h"
 #include "dungeon/map_events.h"
 #include "dungeon/tutorial_map.h"
 #include "shell/flags.h"
@@ -20,8 +21,6 @@ void PlayOpening() {}
 
 void RunTutorialMap() {}
 
-// No battle: as if the player had escaped.
-int16_t RunBattle(uint8_t) { return 2; }
 // The script does nothing.
 void RunMapEvent(uint8_t) {}
 // The bag closes at once.
@@ -33,3 +32,12 @@ void VisitShop() {}
 
 void RunStorageScreen() {}
 void OpenTownItemMenu() {}
+
+// The recogniser's vertex list; no circle is recognised yet.
+std::array<CircleVertex, kCircleVertexSlots> CircleVertices{};
+// No spell.
+uint8_t RecognizeBattleCircle() { return kNoSpell; }
+// The centre stays where the caller had it.
+void GetCastCentre(float&, float&, int16_t) {}
+// No spell takes effect.
+void UpdateSpellEffect() {}
