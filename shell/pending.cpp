@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/field_magic.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/map_state.h"
@@ -18,6 +19,9 @@
 #include "town/storage.h"
 
 void PlayOpening() {}
+
+// No spell is drawn: nothing happens.
+void CastSpellOnMap() {}
 
 // The map becomes the current one; nothing of it is built yet.
 void LoadMap(const std::string& name) { GameState.CurrentMapName = name; }

@@ -257,6 +257,8 @@ class JournalPageCheck : public Journal {
     g.AreaIndex = 13;
     g.PlayerRoomX = 4;
     g.PlayerRoomY = 5;
+    g.SkillLevel = {1, 99, 1, 99};
+    g.TitleState[11] = 2;
     g.CursorShape = 5;
     g.WarpReturnMap = "035.map";
     g.WarpReturnX = 19;
@@ -294,6 +296,10 @@ TEST_F(JournalPageCheck, ValuesOutsideTheirArraysAreRefused) {
       {"WarpReturnX", [](GameStateType& g) { g.WarpReturnX = 20; }},
       {"WarpReturnY", [](GameStateType& g) { g.WarpReturnY = -1; }},
       {"WarpReturnFacing", [](GameStateType& g) { g.WarpReturnFacing = 4; }},
+      {"SkillLevel(0)", [](GameStateType& g) { g.SkillLevel[0] = 0; }},
+      {"SkillLevel(3)", [](GameStateType& g) { g.SkillLevel[3] = 100; }},
+      {"TitleState(4)", [](GameStateType& g) { g.TitleState[4] = 3; }},
+      {"TitleState(12)", [](GameStateType& g) { g.TitleState[12] = 1; }},
   };
   ASSERT_EQ(JournalPageProblem(GoodState()), std::nullopt);
   for (const Case& c : cases) {
