@@ -13,12 +13,9 @@
 #include "shell/game_state.h"
 #include "town/bar.h"
 #include "town/item_bag.h"
-#include "town/opening.h"
 #include "town/shop.h"
 #include "town/smith.h"
 #include "town/storage.h"
-
-void PlayOpening() {}
 
 // No spell is drawn: nothing happens.
 void CastSpellOnMap() {}
