@@ -38,6 +38,8 @@ int16_t ConfirmClearJournalOverwrite(int16_t page);
 // journal tab). A page row: box 16, 56 + 32 x page, 160 x 32 with its level and location
 // lines; code2Location, when given, stands for location code 2's text.
 void DrawJournalPageRow(int page, uint8_t level, const char* code2Location = nullptr);
+// A page row's first line: "2/4page", twelve blanks, "level:12".
+std::string JournalPageRowLine(int page, int32_t level);
 // The overwrite question at the cursor (regions 9 and 10) over what drawBehind draws,
 // with the page rows; regions 0-8 are inactive meanwhile. -1 overwrite, 0 cancel.
 int16_t AskJournalOverwrite(int16_t page, const std::function<void()>& drawBehind,

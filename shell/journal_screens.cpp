@@ -148,11 +148,14 @@ int16_t ConfirmClearJournalOverwrite(int16_t page) {
   return AskJournalOverwrite(page, [] { DrawPicture(1, 0, 0, 0, 0, 320, 240); });
 }
 
+std::string JournalPageRowLine(int page, int32_t level) {
+  return std::to_string(page + 1) + "/4page            level:" + std::to_string(level);
+}
+
 void DrawJournalPageRow(int page, uint8_t level, const char* code2Location) {
   const int16_t y = int16_t(56 + 32 * page);
   DrawWindow(16, y, 160, 32, level);
-  DrawTextWhite(20, int16_t(y + 2),
-                std::to_string(page + 1) + "/4page            " + LevelText(page));
+  DrawTextWhite(20, int16_t(y + 2), JournalPageRowLine(page, JournalIndex.JournalPageLevels[page]));
   DrawTextWhite(20, int16_t(y + 18), LocationText(page, code2Location));
 }
 

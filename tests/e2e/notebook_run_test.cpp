@@ -60,6 +60,19 @@ class NotebookRun : public DriverRun {
     return true;
   }
 
+  // The message window of the presented frame holds exactly these lines.
+  bool ShowsMessage(const std::string& line1, const std::string& line2 = "") const {
+    const gfx::Surface kept = BackBuffer;
+    DrawWindow(0, 192, 320, 48, 0);
+    DrawTextWhite(4, 194, line1);
+    DrawTextWhite(4, 210, line2);
+    bool same = true;
+    for (int y = 192; y < 240 && same; ++y)
+      for (int x = 0; x < 320 && same; ++x) same = Pixel(x, y) == BackBuffer.Row(y)[x];
+    BackBuffer = kept;
+    return same;
+  }
+
   static bool OnStatusTab() { return RegionAt(5, 116, 80, 96, 16) && RegionAt(0, 16, 16, 32, 32); }
   static bool OnNotesTab() { return RegionAt(7, 192, 160, 80, 16); }
   static bool OnMemoTab() { return RegionAt(5, 16, 56, 120, 16) && RegionAt(2, 80, 16, 32, 32); }
@@ -217,6 +230,12 @@ TEST_F(NotebookRun, MemoListTitlesAndTheShadowedIcon) {
   Tab(2);
   WaitFor("memos", OnMemoTab);
   Then("titles button", [] { EXPECT_TRUE(RegionAt(30, 136, 168, 120, 16)); });
+  MoveTo(150, 176);
+  WaitFor("a frame", [] { return true; });
+  Then("its help", [this] { EXPECT_TRUE(ShowsMessage("今までに手に入れた称号の管理をします。")); });
+  MoveTo(40, 64);
+  WaitFor("a frame", [] { return true; });
+  Then("memo 0's subtitle", [this] { EXPECT_TRUE(ShowsMessage(MemoTable[0].Subtitle)); });
   ClickAt(150, 176);
   WaitFor("title list", OnTitleList);
   Then("only title 1, nothing of the memos", [] {
@@ -367,20 +386,34 @@ TEST_F(NotebookJournal, EmptyPagesAtOnceAnotherAfterTheQuestion) {
 }
 
 TEST_F(NotebookJournal, RefusedMapsWriteNothing) {
-  for (const char* map : {"099.map", "316.map", "611.map"}) {
-    SCOPED_TRACE(map);
+  struct Case {
+    const char* Map;
+    bool Written;
+    const char* Message;
+  };
+  const std::string tutorial = "チュートリアルでセーブはできません。";
+  const std::string refused = "このマップでセーブはできません。";
+  const std::string ask = "どこに日誌を書きますか？";
+  for (const Case& c :
+       {Case{"099.map", false, tutorial.c_str()}, Case{"316.map", false, refused.c_str()},
+        Case{"611.map", false, refused.c_str()}, Case{"town.map", true, ask.c_str()},
+        Case{"315.map", true, ask.c_str()}}) {
+    SCOPED_TRACE(c.Map);
     SetUp();
     Tab(3);
     WaitFor("journal", OnJournalTab);
+    MoveTo(250, 150);
+    WaitFor("a frame", [] { return true; });
+    Then("why", [this, c] { EXPECT_TRUE(ShowsMessage(c.Message)); });
     ClickAt(88, RowY(2));
     WaitFor("a frame", [] { return true; });
-    Then("nothing", [this] {
-      EXPECT_FALSE(Loaded(30, "37.wav"));
-      EXPECT_TRUE(Page(2).empty());
-      EXPECT_EQ(JournalIndex.CurrentJournalPage, 4);
+    Then("written or not", [this, c] {
+      EXPECT_EQ(Loaded(30, "37.wav"), c.Written);
+      EXPECT_EQ(Page(2).empty(), !c.Written);
+      EXPECT_EQ(JournalIndex.CurrentJournalPage, c.Written ? 2 : 4);
     });
     Click(true);
-    Open(map, nullptr);
+    Open(c.Map, nullptr);
     TearDown();
   }
 }
@@ -474,8 +507,10 @@ TEST_F(NotebookNotes, NoSpellKnown) {
   WaitFor("status", OnStatusTab);
   Tab(1);
   WaitFor("notes", OnNotesTab);
+  MoveTo(300, 100);
   WaitFor("some frames", [this] { return Frame() > 80; });
-  Then("no arrows", [] {
+  Then("no arrows", [this] {
+    EXPECT_TRUE(ShowsMessage("魔導陣のメモがありません。"));
     EXPECT_EQ(HotspotTable[5].Active, 0);
     EXPECT_EQ(HotspotTable[6].Active, 0);
   });

@@ -105,6 +105,12 @@ TEST(JournalRules, LevelIsTheMeanOfTheSkillsHalvesToEven) {
   }
 }
 
+TEST(JournalRules, PageRowLine) {
+  EXPECT_EQ(JournalPageRowLine(1, 12), "2/4page            level:12");
+  EXPECT_EQ(JournalPageRowLine(0, 0), "1/4page            level:0");
+  EXPECT_EQ(JournalPageRowLine(3, 99), "4/4page            level:99");
+}
+
 TEST(JournalRules, LocationAndChapterTexts) {
   EXPECT_EQ(JournalLocationText(0), "location:蛇の道");
   EXPECT_EQ(JournalLocationText(1), "location:王の霊廟");
