@@ -385,6 +385,44 @@ TEST_F(NotebookJournal, EmptyPagesAtOnceAnotherAfterTheQuestion) {
   Open("000.map", nullptr);
 }
 
+TEST_F(NotebookJournal, TheQuestionNamesTheLibraryItsOwnWay) {
+  // Rows 74-88 of page 0's box, left of where the question's buttons open.
+  auto rowShows = [this](uint8_t level, const char* code2) {
+    const gfx::Surface kept = BackBuffer;
+    DrawJournalPageRow(0, level, code2);
+    bool same = true;
+    for (int y = 74; y < 88 && same; ++y)
+      for (int x = 16; x < 128 && same; ++x) same = Pixel(x, y) == BackBuffer.Row(y)[x];
+    BackBuffer = kept;
+    return same;
+  };
+  Tab(3);
+  WaitFor("journal", OnJournalTab);
+  Then("page 0 used in the library, page 1 current", [] {
+    JournalIndex.JournalPageChapters[0] = 2;
+    JournalIndex.JournalPageLocations[0] = 2;
+    JournalIndex.JournalPageChapters[1] = 1;
+    JournalIndex.CurrentJournalPage = 1;
+  });
+  MoveTo(250, 150);
+  WaitFor("a frame", [] { return true; });
+  Then("the tab's own text", [rowShows] { EXPECT_TRUE(rowShows(0, nullptr)); });
+  ClickAt(160, 80);
+  WaitFor("question", [] { return RegionAt(9, 128, 56, 64, 16); });
+  Then("the question's", [rowShows] {
+    EXPECT_TRUE(rowShows(1, "location:国立図書院跡"));
+    EXPECT_FALSE(rowShows(1, nullptr));
+  });
+  Click(true);
+  WaitFor("journal", [] { return OnJournalTab() && HotspotTable[9].Active == 0; });
+  Then("a right click cancels like キャンセル", [this] {
+    EXPECT_EQ(Sounds().back(), 2);
+    EXPECT_FALSE(Loaded(30, "37.wav"));
+  });
+  Click(true);
+  Open("000.map", nullptr);
+}
+
 TEST_F(NotebookJournal, RefusedMapsWriteNothing) {
   struct Case {
     const char* Map;
