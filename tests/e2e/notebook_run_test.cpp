@@ -90,6 +90,7 @@ TEST_F(NotebookRun, ExitsAndTheirSounds) {
   };
   const Case cases[] = {
       {"right click", [](NotebookRun& t) { t.Click(true); }, {29, 2}, 0},
+      {"Esc", [](NotebookRun& t) { t.Press(kKeyEsc); }, {29}, -1},
       {"resume",
        [](NotebookRun& t) {
          t.Tab(4);
