@@ -280,6 +280,16 @@ std::optional<std::string> JournalPageProblem(const GameStateType& g) {
   if (g.PlayerRoomY < 0 || g.PlayerRoomY > 5)
     return OutOfRange("PlayerRoomY", g.PlayerRoomY, "0-5");
   if (g.CursorShape > 5) return OutOfRange("CursorShape", g.CursorShape, "0-5");
+  // The status chart divides by the levels; the title list has no name for entry 12.
+  for (size_t i = 0; i < g.SkillLevel.size(); ++i) {
+    if (g.SkillLevel[i] < 1 || g.SkillLevel[i] > 99)
+      return OutOfRange(("SkillLevel(" + std::to_string(i) + ")").c_str(), g.SkillLevel[i], "1-99");
+  }
+  for (size_t i = 0; i < g.TitleState.size(); ++i) {
+    const char* range = i == 12 ? "0" : "0-2";
+    if (g.TitleState[i] > (i == 12 ? 0 : 2))
+      return OutOfRange(("TitleState(" + std::to_string(i) + ")").c_str(), g.TitleState[i], range);
+  }
   // The warp point means something only while a map is stored with it.
   if (!g.WarpReturnMap.empty()) {
     if (g.WarpReturnX < 0 || g.WarpReturnX > 19)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/field_magic.h"
 #include "battle/magic_circle.h"
 #include "battle/spells.h"
 #include "dungeon/map_events.h"
@@ -12,12 +13,12 @@
 #include "shell/game_state.h"
 #include "town/bar.h"
 #include "town/item_bag.h"
-#include "town/opening.h"
 #include "town/shop.h"
 #include "town/smith.h"
 #include "town/storage.h"
 
-void PlayOpening() {}
+// No spell is drawn: nothing happens.
+void CastSpellOnMap() {}
 
 void RunTutorialMap() {}
 

@@ -25,6 +25,7 @@
 #include "shell/data_tables.h"
 #include "shell/game_data.h"
 #include "shell/talk_table.h"
+#include "town/opening.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -476,6 +477,36 @@ TEST_F(InstallationLint, TalkTextsFitTheTalkWindow) {
   for (std::size_t i = 0; i < TalkTable.size(); ++i) {
     SCOPED_TRACE("talk " + std::to_string(i));
     ExpectFitsTheMessageWindow(TalkTable[i]);
+  }
+}
+
+// The notebook draws a memo's title in its 120-pixel box from 2 pixels in, and its
+// subtitle in the message window.
+TEST_F(InstallationLint, MemoTitlesFitTheirBoxes) {
+  ReadMemoTable();
+  for (const MemoRecord& m : MemoTable) {
+    EXPECT_LE(gfx::TextWidth(m.Title), 116) << m.Title;
+    EXPECT_LE(gfx::TextWidth(m.Subtitle), 312) << m.Subtitle;
+  }
+}
+
+// The report shows report1.bmp only in the earned medals' strips and the rows below them,
+// so a line of the sheet that crossed a strip's edge would be cut in half.
+TEST_F(InstallationLint, TheReportSheetDiffersOnlyInsideItsStrips) {
+  const gfx::Surface plain = gfx::LoadBmp(kDat / "pic" / "report0.bmp");
+  const gfx::Surface stamped = gfx::LoadBmp(kDat / "pic" / "report1.bmp");
+  ASSERT_EQ(plain.Width, stamped.Width);
+  ASSERT_EQ(plain.Height, stamped.Height);
+  auto inStrip = [](int y) {
+    std::vector<ReportStrip> strips = {kReportFooter};
+    for (int m = 0; m < 6; ++m) strips.push_back(MedalStrip(m));
+    for (const ReportStrip& r : strips)
+      if (y >= r.Top && y < r.Top + r.Rows) return true;
+    return false;
+  };
+  for (int y = 0; y < plain.Height; ++y) {
+    const bool differs = !std::equal(plain.Row(y), plain.Row(y) + plain.Width, stamped.Row(y));
+    EXPECT_TRUE(!differs || inStrip(y)) << "row " << y;
   }
 }
 
