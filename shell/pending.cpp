@@ -7,11 +7,12 @@
 #include "dungeon/exploration.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/map_state.h"
+#include "dungeon/message_window.h"
 #include "dungeon/tutorial_map.h"
 #include "shell/flags.h"
 #include "shell/game_state.h"
 #include "town/bar.h"
-#include "town/item_bag.h"
+#include "town/notebook.h"
 #include "town/opening.h"
 #include "town/shop.h"
 #include "town/smith.h"
@@ -30,4 +31,8 @@ void VisitSmith() {}
 void VisitShop() {}
 
 void RunStorageScreen() {}
-void OpenTownItemMenu() {}
+
+// The notebook closes at once.
+void RunNotebook() {}
+// The message is not shown; it returns at once as if confirmed.
+void ShowMessage(const std::string&, int16_t) {}
