@@ -165,6 +165,17 @@ TEST_F(BagRun, TheNotebookOpensFromUseModeAndTheBagComesBackInUseMode) {
   EXPECT_EQ(Played(), (std::vector<int>{6, 0, 0, 0, 2, 2}));
 }
 
+TEST_F(BagRun, TheReturnFeatherClosesTheBagWithoutTheClosingSound) {
+  WaitForBagScreen();
+  ClickCell(3, 0);
+  WaitForDialog();
+  Click();
+  RunBag([] { PlaceInBag(3, 0, 409); }, [] { OpenItemBag(); });
+  EXPECT_EQ(LeaveMapFlag, -1);
+  EXPECT_EQ(GameState.BagGrid(3, 0), kEmptyCell);
+  EXPECT_EQ(Played(), (std::vector<int>{6, 0, 1, 30}));
+}
+
 // Sort mode: the shield at (1, 0) is lifted, then the player does one thing with it.
 TEST_F(BagRun, DraggingTheShield) {
   enum Do { kRightClick, kOneCellRight, kOverTheWeapon, kOutsideKeep, kOutsideDiscard, kOnATab };
