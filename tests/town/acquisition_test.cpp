@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/data_tables.h"
 #include "shell/flags.h"
 #include "support/golden_png.h"
 #include "town/bag_run.h"
@@ -10,6 +11,40 @@
 namespace {
 
 using bag_test::BagRun;
+
+TEST(FoundItemDetails, TextsAfterTheIconAndTheGaugeFurtherRight) {
+  GameState = GameStateType{};
+  WeaponTable[3].Attack = 12;
+  ArmourTable[2].MaxDurability = 60;
+  GameState.ArmourDurability[2] = 45;
+  struct Case {
+    int16_t code;
+    BagBlit icon;
+  };
+  const Case cases[] = {
+      {3, {10, 194, 0, 80, 16, 32}},    {104, {2, 194, 16, 80, 32, 32}},
+      {202, {2, 194, 48, 80, 32, 32}},  {305, {10, 202, 80, 80, 16, 16}},
+      {407, {10, 202, 80, 96, 16, 16}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const ItemDetails found = ItemDetailsOf(c.code, kFoundItemDetailsLayout);
+    ASSERT_TRUE(found.Icon.has_value());
+    EXPECT_EQ(*found.Icon, c.icon);
+    for (size_t i = 0; i + 1 < found.Texts.size(); ++i) EXPECT_EQ(found.Texts[i].X, 34);
+    // The bag screens' own layout is unchanged.
+    const ItemDetails bag = ItemDetailsOf(c.code);
+    EXPECT_FALSE(bag.Icon.has_value());
+    EXPECT_EQ(bag.Texts.front().X, 4);
+  }
+  const ItemDetails weapon = ItemDetailsOf(3, kFoundItemDetailsLayout);
+  EXPECT_EQ(weapon.Texts.back(), (ItemDetailsText{34, 226, "攻撃力：12"}));
+  const ItemDetails armour = ItemDetailsOf(202, kFoundItemDetailsLayout);
+  EXPECT_EQ(armour.GaugeX, 84);
+  EXPECT_EQ(armour.Gauge->FillWidth, 46);  // 45 / 60 x 62 = 46.5, to even
+  EXPECT_EQ(armour.Texts.back(), (ItemDetailsText{152, 226, "45 /60"}));
+  EXPECT_EQ(ItemDetailsOf(202).GaugeX, 52);
+}
 
 class Acquisition : public BagRun {
  protected:
@@ -55,7 +90,16 @@ TEST_F(Acquisition, CoinsShowTheOldTotalUntilTheFirstConfirmation) {
 }
 
 TEST_F(Acquisition, FoundItems) {
-  enum Player { kCoins, kTake, kLeaveButton, kLeaveByKeys, kRightClick, kOverRegion4, kNothing };
+  enum Player {
+    kCoins,
+    kTake,
+    kLeaveButton,
+    kLeaveByKeys,
+    kRightClick,
+    kOverRegion4,
+    kEsc,
+    kNothing
+  };
   struct Case {
     const char* what;
     int16_t code;
@@ -153,6 +197,7 @@ TEST_F(Acquisition, FoundItems) {
        0,
        {30, 0, 2},
        nullptr},
+      {"Esc at the prompt", 5, "", nullptr, kEsc, 0, {30, 0}, [&] { EXPECT_EQ(QuitToTitle, -1); }},
       {"the notebook's code", 999, "", nullptr, kNothing, 0, {30, 2}, nullptr},
       {"a code of no category", 550, "", nullptr, kNothing, 0, {30, 2}, nullptr},
       {"a shield past its table", 130, "", nullptr, kNothing, 0, {30, 2}, nullptr},
@@ -185,6 +230,10 @@ TEST_F(Acquisition, FoundItems) {
         WaitForPrompt();
         ClickAt(88, 168);  // on "取得する", but inside region 4: nothing
         ClickAt(88, 184, true);
+        break;
+      case kEsc:
+        WaitForPrompt();
+        Press(kKeyEsc);
         break;
       case kNothing:
         break;
