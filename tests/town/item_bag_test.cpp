@@ -165,6 +165,24 @@ TEST_F(BagRun, TheNotebookOpensFromUseModeAndTheBagComesBackInUseMode) {
   EXPECT_EQ(Played(), (std::vector<int>{6, 0, 0, 0, 2, 2}));
 }
 
+TEST_F(BagRun, TheGridsLastPixelColumnIsOutsideTheScreenButInsideTheDrag) {
+  const float lastColumn = 16 * (3 + 1) + 15;
+  WaitForBagScreen();
+  MoveTo(lastColumn, 70);
+  Then("nothing hovered", [this] { EXPECT_NE(Pixel(64, 64), Colour(255, 255, 0)); });
+  ClickAt(64, 55);  // sort
+  ClickCell(0, 1);  // the weapon, by its lower cell
+  WaitFor("lifted", [] { return HotspotTable[0].Active == 0; });
+  ClickAt(lastColumn, 70);
+  WaitForBagScreen();
+  ClickAt(200, 20, true);
+  RunBag(nullptr, [] { OpenTownItemMenu(); });
+  EXPECT_EQ(GameState.BagGrid(3, 0), 1);
+  EXPECT_EQ(GameState.BagGrid(3, 1), 530);
+  EXPECT_EQ(GameState.BagGrid(0, 0), kEmptyCell);
+  EXPECT_EQ(Played(), (std::vector<int>{6, 0, 0, 1, 2}));
+}
+
 TEST_F(BagRun, TheReturnFeatherClosesTheBagWithoutTheClosingSound) {
   WaitForBagScreen();
   ClickCell(3, 0);

@@ -121,7 +121,7 @@ TEST_F(BagRun, ConsumableEffects) {
     EXPECT_EQ(g.BagGrid(3, 0), c.usedUp ? kEmptyCell : code);
     if (c.counted) {
       EXPECT_EQ(g.ItemUseCount, countBefore + 1);
-    } else if (c.kind != 6 || c.pick == kCancelDialog) {
+    } else if (countBefore != 29999) {  // the wrapping case checks its own
       EXPECT_EQ(g.ItemUseCount, countBefore);
     }
     const uint8_t effect = ConsumableTable[size_t(c.kind)].Effect;
