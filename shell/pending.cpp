@@ -8,11 +8,12 @@
 #include "battle/magic_circle.h"
 #include "battle/spells.h"
 #include "dungeon/map_events.h"
+#include "dungeon/message_window.h"
 #include "dungeon/tutorial_map.h"
 #include "shell/flags.h"
 #include "shell/game_state.h"
 #include "town/bar.h"
-#include "town/item_bag.h"
+#include "town/notebook.h"
 #include "town/shop.h"
 #include "town/smith.h"
 #include "town/storage.h"
@@ -24,15 +25,12 @@ void RunTutorialMap() {}
 
 // The script does nothing.
 void RunMapEvent(uint8_t) {}
-// The bag closes at once.
-void OpenItemBag() {}
 
 void VisitBar() {}
 void VisitSmith() {}
 void VisitShop() {}
 
 void RunStorageScreen() {}
-void OpenTownItemMenu() {}
 
 // The recogniser's vertex list; no circle is recognised yet.
 std::array<CircleVertex, kCircleVertexSlots> CircleVertices{};
@@ -42,3 +40,5 @@ uint8_t RecognizeBattleCircle() { return kNoSpell; }
 void GetCastCentre(float&, float&, int16_t) {}
 // No spell takes effect.
 void UpdateSpellEffect() {}
+// The message is not shown; it returns at once as if confirmed.
+void ShowMessage(const std::string&, int16_t) {}
