@@ -15,7 +15,6 @@
 #include "town/opening.h"
 #include "town/shop.h"
 #include "town/smith.h"
-#include "town/storage.h"
 
 void PlayOpening() {}
 
@@ -29,5 +28,4 @@ void VisitBar() {}
 void VisitSmith() {}
 void VisitShop() {}
 
-void RunStorageScreen() {}
 void OpenTownItemMenu() {}
