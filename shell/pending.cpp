@@ -13,7 +13,6 @@
 #include "town/bar.h"
 #include "town/item_bag.h"
 #include "town/opening.h"
-#include "town/shop.h"
 #include "town/smith.h"
 
 void PlayOpening() {}
@@ -26,6 +25,5 @@ void SaveMapState() {}
 
 void VisitBar() {}
 void VisitSmith() {}
-void VisitShop() {}
 
 void OpenTownItemMenu() {}
