@@ -13,7 +13,6 @@
 #include "town/bar.h"
 #include "town/item_bag.h"
 #include "town/opening.h"
-#include "town/smith.h"
 
 void PlayOpening() {}
 
@@ -24,6 +23,5 @@ void RunTutorialMap() {}
 void SaveMapState() {}
 
 void VisitBar() {}
-void VisitSmith() {}
 
 void OpenTownItemMenu() {}
