@@ -10,7 +10,6 @@
 #include "dungeon/tutorial_map.h"
 #include "shell/flags.h"
 #include "shell/game_state.h"
-#include "town/bar.h"
 #include "town/item_bag.h"
 #include "town/opening.h"
 
@@ -21,7 +20,5 @@ void LoadMap(const std::string& name) { GameState.CurrentMapName = name; }
 void RunExploration() {}
 void RunTutorialMap() {}
 void SaveMapState() {}
-
-void VisitBar() {}
 
 void OpenTownItemMenu() {}

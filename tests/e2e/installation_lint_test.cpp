@@ -25,6 +25,8 @@
 #include "shell/data_tables.h"
 #include "shell/game_data.h"
 #include "shell/talk_table.h"
+#include "town/bag_grid.h"
+#include "town/bar.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -452,6 +454,24 @@ TEST_F(InstallationLint, TalkTextsFitTheTalkWindow) {
     SCOPED_TRACE("talk " + std::to_string(i));
     ExpectFitsTheMessageWindow(TalkTable[i]);
   }
+}
+
+// The peddler's buy-back offer is made from an equipment name at run time.
+TEST_F(InstallationLint, BuyBackOffersFitTheTalkWindow) {
+  ReadWeaponTable();
+  ReadShieldTable();
+  ReadArmourTable();
+  ReadAccessoryTable();
+  int16_t longest = 0;
+  for (int16_t category = 0; category <= 3; ++category) {
+    const int16_t kinds = category == 0 || category == 3 ? 21 : 16;
+    for (int16_t kind = 0; kind < kinds; ++kind) {
+      const int16_t code = int16_t(100 * category + kind);
+      if (gfx::TextWidth(ItemName(code)) > gfx::TextWidth(ItemName(longest))) longest = code;
+    }
+  }
+  SCOPED_TRACE("item " + std::to_string(longest));
+  ExpectFitsTheMessageWindow(BuyBackOfferText(longest));
 }
 
 bool Blocks(uint8_t wall) { return wall == 0 || wall == 1; }
