@@ -99,11 +99,14 @@ TEST_F(Facilities, ShopAtStageZeroBuysIntoTheBagAndSaysTheFarewellOfABuyer) {
   });
   Golden("e2e/shop_stage0_list.png");  // 55 coins: the 60-coin row is grey
   ClickAt(200, 136);                   // 60 coins: not affordable
-  Then("nothing bought", [] { EXPECT_EQ(GameState.Coins, 55); });
-  ClickAt(200, 120);
+  Then("nothing bought, then exactly the price in hand", [] {
+    EXPECT_EQ(GameState.Coins, 55);
+    GameState.Coins = 60;
+  });
+  Click();
   Then("one bought", [this] {
-    EXPECT_EQ(GameState.Coins, 25);
-    EXPECT_EQ(GameState.BagGrid(3, 0), 400);  // the first free cell
+    EXPECT_EQ(GameState.Coins, 0);
+    EXPECT_EQ(GameState.BagGrid(3, 0), 404);  // the first free cell
     EXPECT_EQ(Plays(27), 1);
   });
   Forget();
@@ -267,6 +270,28 @@ TEST_F(Facilities, SmithUpgradeNeedsMaterialAndCoinsAndEscChargesNothing) {
   EXPECT_EQ(GameState.Coins, 1000);
   EXPECT_EQ(GameState.WeaponLevel[1], 0);
   EXPECT_EQ(GameState.BagGrid(2, 2), 410);
+}
+
+TEST_F(Facilities, SmithRepairsWhatIsAffordableAndLeavesWithoutAWord) {
+  Talks({3});
+  WaitForRegion("two rows", 1, 144, 144, 160, 16);
+  Then("the rows", [] { EXPECT_TRUE(RegionAt(0, 144, 128, 160, 16)); });
+  ClickAt(200, 152);  // 200 coins: more than there is
+  Then("nothing repaired", [] {
+    EXPECT_EQ(GameState.Coins, 150);
+    EXPECT_EQ(GameState.ArmourDurability[1], 25);
+  });
+  ClickAt(200, 136);
+  Visit(VisitSmith, [] {
+    GameState.FacilityProgress[0] = 1;
+    GameState.Coins = 150;
+    GameState.ArmourDurability[0] = 30;  // 30 of 50: 100
+    GameState.ArmourState[1] = 2;
+    GameState.ArmourDurability[1] = 25;  // 25 of 65: 200
+  });
+  EXPECT_EQ(GameState.Coins, 50);
+  EXPECT_EQ(GameState.ArmourDurability[0], 50);
+  EXPECT_EQ(GameState.ArmourDurability[1], 25);
 }
 
 // ---- the camp storage ----

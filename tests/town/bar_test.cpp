@@ -69,6 +69,16 @@ TEST_F(Bar, OfferPrices) {
   for (auto [text, price] : prices) EXPECT_EQ(PeddlerOfferPrice(text), price) << text;
 }
 
+// Too few coins answer before any screen is shown, so no display is needed here.
+TEST_F(Bar, AnUnaffordableOfferAnswersAtOnce) {
+  const std::pair<int16_t, int32_t> cases[] = {{61, 1999}, {63, 2999}, {64, 4999}, {99, 0}};
+  for (auto [text, coins] : cases) {
+    GameState.Coins = coins;
+    EXPECT_EQ(PromptPeddlerOffer(text), 2) << text;
+    EXPECT_EQ(GameState.Coins, coins);
+  }
+}
+
 TEST_F(Bar, BuyBackCandidateIsTheLastSoldKind) {
   EXPECT_EQ(BuyBackCandidate(), std::nullopt);
   GameState.WeaponState[20] = 3;
