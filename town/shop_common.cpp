@@ -34,6 +34,7 @@ std::optional<BagCell> BagCellUnderCursor(int16_t bagX, int16_t bagY, int16_t sh
 std::optional<BagItem> BagItemAt(BagCell cell) {
   const BagCell head = BagHeadOf(cell.Column, cell.Row);
   const int16_t code = BagCellAt(head.Column, head.Row);
-  if (code == kEmptyCell) return std::nullopt;
+  // A cover cell whose head is another cover cell names no item.
+  if (code == kEmptyCell || IsCoverCell(code)) return std::nullopt;
   return BagItem{code, head};
 }

@@ -163,7 +163,6 @@ void RunStorageScreen() {
   int16_t category = 0;
   int16_t scroll = 0;
   while (QuitToTitle != -1) {
-    DrawPicture(1, 0, 0, 0, 0, 320, 240);
     PollMouse();
     DrawStorageFrame(category, scroll);
 

@@ -170,6 +170,8 @@ TEST_F(Shop, HoveredCellAtTheSellScreensEdges) {
   }
   EXPECT_EQ(BagItemAt({5, 1}), (BagItem{3, {5, 0}}));
   EXPECT_EQ(BagItemAt({4, 1}), std::nullopt);
+  GameState.BagGrid(2, 2) = CoverCellValue(2, 2);  // a cover of itself
+  EXPECT_EQ(BagItemAt({2, 2}), std::nullopt);
 }
 
 }  // namespace
