@@ -49,6 +49,22 @@ int16_t KeyLineEntry(KeyItem item) {
   return 56;
 }
 
+// The tens after each key item's line is told at tens 13-20; 0 where that line was told
+// already.
+constexpr int kFirstKeyTens = 13;
+constexpr int kKeyLineTens[3][8] = {
+    // 13  14  15  16  17  18  19  20
+    {14, 0, 18, 17, 0, 0, 20, 0},  // weapon
+    {15, 18, 0, 19, 20, 0, 0, 0},  // shield
+    {16, 17, 19, 0, 0, 20, 0, 0},  // armour
+};
+
+// Outside 13-20 every line is due and leaves the tens as they are.
+int KeyLineAfter(int tens, KeyItem item) {
+  if (tens < kFirstKeyTens || tens > kFirstKeyTens + 7) return tens;
+  return kKeyLineTens[int(item)][tens - kFirstKeyTens];
+}
+
 void DrawBarScene() {
   DrawPicture(1, 0, 0, 0, 0, 320, 240);
   DrawPicture(3, 16, 64, 0, 0, 96, 128);
@@ -111,64 +127,11 @@ void MakeOffer(int16_t text, OnBought onBought) {
 }  // namespace
 
 int KeyLineTens(int tens, KeyItem item) {
-  switch (item) {
-    case KeyItem::kWeapon:
-      switch (tens) {
-        case 13:
-          return 14;
-        case 15:
-          return 18;
-        case 16:
-          return 17;
-        case 19:
-          return 20;
-      }
-      return tens;
-    case KeyItem::kShield:
-      switch (tens) {
-        case 13:
-          return 15;
-        case 14:
-          return 18;
-        case 16:
-          return 19;
-        case 17:
-          return 20;
-      }
-      return tens;
-    case KeyItem::kArmour:
-      switch (tens) {
-        case 13:
-          return 16;
-        case 14:
-          return 17;
-        case 15:
-          return 19;
-        case 18:
-          return 20;
-      }
-      return tens;
-  }
-  return tens;
+  const int after = KeyLineAfter(tens, item);
+  return after != 0 ? after : tens;
 }
 
-bool KeyLineDue(int tens, KeyItem item) {
-  auto oneOf = [tens](std::initializer_list<int> told) {
-    for (int t : told) {
-      if (t == tens) return true;
-    }
-    return false;
-  };
-  switch (item) {
-    case KeyItem::kWeapon:
-      return !oneOf({14, 17, 18, 20});
-    case KeyItem::kShield:
-      return !oneOf({15, 18, 19, 20});
-    case KeyItem::kArmour:
-      return !oneOf({16, 17, 19, 20});
-  }
-  return false;
-}
+bool KeyLineDue(int tens, KeyItem item) { return KeyLineAfter(tens, item) != 0; }
 
 std::optional<BartenderLine> BartenderLineAt(uint8_t counter) {
   const int tens = counter / 10;
