@@ -12,11 +12,7 @@
 #include "dungeon/tutorial_map.h"
 #include "shell/flags.h"
 #include "shell/game_state.h"
-#include "town/bar.h"
 #include "town/notebook.h"
-#include "town/shop.h"
-#include "town/smith.h"
-#include "town/storage.h"
 
 // No spell is drawn: nothing happens.
 void CastSpellOnMap() {}
@@ -25,12 +21,6 @@ void RunTutorialMap() {}
 
 // The script does nothing.
 void RunMapEvent(uint8_t) {}
-
-void VisitBar() {}
-void VisitSmith() {}
-void VisitShop() {}
-
-void RunStorageScreen() {}
 
 // The recogniser's vertex list; no circle is recognised yet.
 std::array<CircleVertex, kCircleVertexSlots> CircleVertices{};

@@ -111,6 +111,22 @@ class DriverRun : public ::testing::Test {
                       },
                       true, true});
   }
+  // Clicks, a press or a release a frame, until ready holds with the button up: clicks
+  // through talks, and backs out of a facility's screens with the right button.
+  void ClickUntil(const std::string& what, std::function<bool()> ready, bool right = false) {
+    auto down = std::make_shared<bool>(false);
+    steps_.push_back({"click until " + what, [] { return true; },
+                      [this, ready, down, right] {
+                        if (!*down && ready()) return true;
+                        *down = !*down;
+                        machine->SetButtons(!right && *down, right && *down);
+                        return false;
+                      },
+                      false, true});
+  }
+  void RightClickUntil(const std::string& what, std::function<bool()> ready) {
+    ClickUntil(what, std::move(ready), true);
+  }
   void ClickAt(float x, float y, bool right = false) {
     MoveTo(x, y);
     Click(right);

@@ -111,7 +111,16 @@ TEST_F(DriverTown, FacilitiesPlayAtSixtyPercentFramedByWipes) {
     Then("note the volume calls",
          [this, before] { *before = machine->Recorder().CallsOf(AudioCall::kSetMusicVolume); });
     ClickAt(c.X, c.Y);
-    WaitFor("town again", TownReady);
+    WaitFor("inside", [this, before] {
+      return machine->Recorder().CallsOf(AudioCall::kSetMusicVolume).size() > before->size() ||
+             RegionAt(5, 16, 48, 144, 16);
+    });
+    // The town's regions come back only with the town, whose wipe reads no clicks.
+    Then("forget the town's regions", [] { HotspotTable = {}; });
+    // Out through the talks and screens.
+    RightClickUntil("town again",
+                    [] { return RegionAt(0, 224, 192, 64, 16) && RegionAt(4, 16, 64, 64, 16); });
+    WaitFor("town menu", TownReady);
     Then("the volume", [this, before, c] {
       const auto after = machine->Recorder().CallsOf(AudioCall::kSetMusicVolume);
       ASSERT_GE(after.size(), before->size() + 1);

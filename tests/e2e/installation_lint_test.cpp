@@ -26,6 +26,8 @@
 #include "shell/game_data.h"
 #include "shell/talk_table.h"
 #include "town/opening.h"
+#include "town/bag_grid.h"
+#include "town/bar.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -508,6 +510,24 @@ TEST_F(InstallationLint, TheReportSheetDiffersOnlyInsideItsStrips) {
     const bool differs = !std::equal(plain.Row(y), plain.Row(y) + plain.Width, stamped.Row(y));
     EXPECT_TRUE(!differs || inStrip(y)) << "row " << y;
   }
+}
+
+// The peddler's buy-back offer is made from an equipment name at run time.
+TEST_F(InstallationLint, BuyBackOffersFitTheTalkWindow) {
+  ReadWeaponTable();
+  ReadShieldTable();
+  ReadArmourTable();
+  ReadAccessoryTable();
+  int16_t longest = 0;
+  for (int16_t category = 0; category <= 3; ++category) {
+    const int16_t kinds = category == 0 || category == 3 ? 21 : 16;
+    for (int16_t kind = 0; kind < kinds; ++kind) {
+      const int16_t code = int16_t(100 * category + kind);
+      if (gfx::TextWidth(ItemName(code)) > gfx::TextWidth(ItemName(longest))) longest = code;
+    }
+  }
+  SCOPED_TRACE("item " + std::to_string(longest));
+  ExpectFitsTheMessageWindow(BuyBackOfferText(longest));
 }
 
 bool Blocks(uint8_t wall) { return wall == 0 || wall == 1; }
