@@ -37,6 +37,8 @@ inline constexpr uint8_t kNoObject = 255;
 
 // Runs until LeaveMapFlag or QuitToTitle is -1.
 void RunExploration();
+// One frame of the loop, presented; false (nothing drawn) when the map is being left.
+bool RunExplorationFrame();
 // Buttons, enemies' start state, camera and light at the player's cell, one render, fog.
 void InitExploration();
 // The camera's slide and turn of this frame, then the battles of enemies the player
