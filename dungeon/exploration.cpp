@@ -290,6 +290,12 @@ void DrawTwinkles() {
   }
 }
 
+void SetExplorationFog() {
+  SceneFrame.SetSceneFogParams(1.0f, 8.0f, 0.9f);
+  SceneFrame.SetSceneFogColor(255, 255, 255);
+  SceneFrame.SetSceneFog(ConfigRecord.FogOff == 0);
+}
+
 void InitExploration() {
   ClearHotspots();
   if (ConfigRecord.ShowArrows == 1)
@@ -308,9 +314,7 @@ void InitExploration() {
   Viewport.Render(SceneFrame);
   RMDevice.Update();
 
-  SceneFrame.SetSceneFogParams(1.0f, 8.0f, 0.9f);
-  SceneFrame.SetSceneFogColor(255, 255, 255);
-  SceneFrame.SetSceneFog(ConfigRecord.FogOff == 0);
+  SetExplorationFog();
 
   const uint8_t f = GameState.PlayerFacing & 3;
   CameraFacingX = int16_t(10 * kFacingX[f]);

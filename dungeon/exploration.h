@@ -41,6 +41,9 @@ void RunExploration();
 bool RunExplorationFrame();
 // Buttons, enemies' start state, camera and light at the player's cell, one render, fog.
 void InitExploration();
+// The scene fog of the dungeon view, on the current SceneFrame (off when the settings
+// say so). A map changed by a script keeps the view's fog this way.
+void SetExplorationFog();
 // The camera's slide and turn of this frame, then the battles of enemies the player
 // walked into.
 void AnimateCamera();

@@ -315,6 +315,7 @@ void LoadMap(const std::string& name) {
 
   SceneFrame = RMEngine.CreateFrame({});
   AttachViewToScene();
+  SetExplorationFog();
   BuildCells();
   PlaceEnemies(name);
   CheckEnemies(name);
