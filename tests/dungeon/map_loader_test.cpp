@@ -222,6 +222,66 @@ TEST_F(LoadedMap, EachAreaHasItsMusicWaterBackdropAndRoom) {
   }
 }
 
+// Copies of the first vaults under other names.
+TEST_F(LoadedMap, StoryMapsRaiseTheStageAndTheDivineDepthsMarkTheirVariable) {
+  for (const char* name : {"024", "034", "600"}) {
+    for (const char* ext : {".map", ".mape"}) {
+      const std::vector<uint8_t> bytes = ReadGameFile(std::string("\\dat\\dat\\map\\000") + ext);
+      folder->Write(std::string("dat/map/") + name + ext, bytes);
+    }
+  }
+  struct Case {
+    const char* Map;
+    uint8_t Before, After;
+  };
+  for (const Case& c : {Case{"024.map", 1, 3}, Case{"034.map", 2, 3}, Case{"024.map", 5, 5},
+                        Case{"600.map", 1, 1}}) {
+    SCOPED_TRACE(std::string(c.Map) + " " + std::to_string(c.Before));
+    GameState.StoryStage = c.Before;
+    GameState.EventVars[28] = 0;
+    Load(c.Map, 9, 2);
+    EXPECT_EQ(GameState.StoryStage, c.After);
+    EXPECT_EQ(GameState.EventVars[28], c.Map[0] == '6' ? 1 : 0);
+    EXPECT_EQ(GameState.AreaIndex, c.Map[0] == '6' ? 7 : 4);
+    if (c.Map[0] == '6') {
+      EXPECT_EQ(CurrentMusicName, "divined_terror.mid");
+    }
+  }
+}
+
+TEST_F(LoadedMap, StepsSinkWarpsRiseToTheirOwnPlaceAndEmblemsFloat) {
+  MapCellsType cells;
+  std::array<MapEventRecord, kMapEventCount> events;
+  ParseMapFile(ReadGameFile("\\dat\\dat\\map\\000.map"), "000.map", cells, events);
+  struct Placed {
+    int Record;
+    int16_t Kind;
+    uint8_t Facing;
+    float X, Y, Z;
+  };
+  // Record 6 stands on (7, 1), record 9 on (11, 18), record 12 on (9, 8), record 13 on (10, 16).
+  const Placed placed[] = {{6, 2, 3, 28, -4, 4},
+                           {9, 12, 1, 36, 4, 36},
+                           {12, 31, 4, 36, 0.5f, 32},
+                           {13, 27, 2, 40, 0, 64}};
+  for (const Placed& p : placed) {
+    events[size_t(p.Record)].Kind = p.Kind;
+    events[size_t(p.Record)].Facing = p.Facing;
+  }
+  folder->Write("dat/map/001.map", MapFileBytes(cells, events));
+  folder->Write("dat/map/001.mape", ReadGameFile("\\dat\\dat\\map\\000.mape"));
+  Load("001.map", 9, 2);
+  for (const Placed& p : placed) {
+    SCOPED_TRACE(p.Record);
+    ASSERT_TRUE(EventObjectFrames[size_t(p.Record)]);
+    EXPECT_TRUE(Near(EventObjectFrames[size_t(p.Record)].GetPosition(SceneFrame), p.X, p.Y, p.Z));
+    EXPECT_TRUE(EventObjectFrames[size_t(p.Record)].ShowsVisual(ObjectMeshes[size_t(p.Kind)]));
+  }
+  // The spins move nothing.
+  SceneFrame.Move(1.0f);
+  EXPECT_TRUE(Near(EventObjectFrames[9].GetPosition(SceneFrame), 36, 4, 36));
+}
+
 TEST_F(LoadedMap, TheTickerNamesANewAreaOnly) {
   struct Case {
     const char* From;

@@ -120,7 +120,8 @@ TEST_F(DriverExplore, ANewGamesFirstTripLandsInTheVaultsAndWalks) {
   WaitFor("second step", [] { return GameState.PlayerTileY == 4; });
   Then("8 frames a cell", [this, from] {
     EXPECT_EQ(Frame() - *from, 8);
-    EXPECT_FALSE(AtRest() && CameraPosZ == 16.0f);
+    // The next step is taken in the frame the camera arrives.
+    EXPECT_EQ(CameraPosZ, 12.0f);
   });
   // Through the drawn archway of code 12 on the hall's south side.
   WaitFor("through the archway", [] { return GameState.PlayerTileY == 5; });
