@@ -212,6 +212,9 @@ TEST_F(DriverExplore, ArrowButtonsWalkAndTheExamineButtonShowsOnlyBeforeSomethin
     EXPECT_EQ(HotspotTable[4].Active, -1);
     golden::ExpectMatchesGolden(Picture(), "e2e/explore_buttons.png");
   });
+  ClickAt(96, 176);  // examine the stairs (their script is not built yet)
+  WaitFor("examined", [] { return InputCooldown == 5; });
+  Then("the hover is dropped", [] { EXPECT_EQ(HoveredHotspot, 255); });
   ClickAt(192, 176);  // strafe right: facing 1, towards x - 1
   WaitFor("strafed", [] { return GameState.PlayerTileX == 8; });
   Then("nothing to examine", [] { EXPECT_EQ(HotspotTable[4].Active, 0); });
@@ -255,6 +258,7 @@ TEST_F(DriverExplore, TheRetryButtonOfAPuzzleRoomPutsThePlayerBackAndRunsItsEntr
     Then("the retry button", [] {
       EXPECT_TRUE(RegionAt(7, 40, 200, 64, 16));
       EXPECT_EQ(HotspotTable[4].Active, 0);
+      for (int r : {0, 1, 2, 3, 5, 6}) EXPECT_EQ(HotspotTable[size_t(r)].Active, 0) << r;
     });
     ClickAt(70, 208);
     WaitFor("put back", [] { return GameState.PlayerTileY != 11; });
