@@ -9,6 +9,7 @@
 #include "dungeon/map_files.h"
 #include "dungeon/map_state.h"
 #include "shell/data_tables.h"
+#include "shell/gauges.h"
 #include "shell/headless_game.h"
 #include "shell/view3d.h"
 #include "support/bmp_writer.h"
@@ -35,6 +36,7 @@ class MapEventsScreen : public HeadlessScreen {
     machine->Recorder().ClearCalls();
     ArmourTable = SampleArmour();
     GameState.EquippedArmour = 99;
+    BlinkCounter = BlinkDirection = 0;  // the gauges' pale and deep blink
     GameState.CurrentMapName = "000.map";
     MapEvents = {};
     MapState = {};
