@@ -174,9 +174,10 @@ bool RunScene(const std::string& name, uint8_t event) {
 bool RunCommand(uint8_t event, int& c) {
   MapEventRecord& r = MapEvents[event];
   const int16_t command = r.Commands[size_t(c)];
-  const std::string& a1 = r.Args(size_t(c), 0);
-  const std::string& a2 = r.Args(size_t(c), 1);
-  const std::string& a3 = r.Args(size_t(c), 2);
+  // Copies: a map load replaces the record the arguments come from.
+  const std::string a1 = r.Args(size_t(c), 0);
+  const std::string a2 = r.Args(size_t(c), 1);
+  const std::string a3 = r.Args(size_t(c), 2);
   switch (command) {
     case kGoToMap:
       if (a1.empty()) return false;

@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dungeon/exploration.h"
-#include "dungeon/map_loader.h"
-#include "dungeon/map_state.h"
+#include "battle/battle.h"
 #include "dungeon/story_scenes.h"
 #include "dungeon/tutorial_map.h"
 #include "shell/flags.h"
@@ -21,19 +19,14 @@
 
 void PlayOpening() {}
 
-// The map becomes the current one; nothing of it is built yet.
-void LoadMap(const std::string& name) { GameState.CurrentMapName = name; }
-void RunExploration() {}
-// The exploration loop's camera, which event scripts move with the player.
-float CameraPosX = 0;
-float CameraPosZ = 0;
+void RunTutorialMap() {}
 
+// No battle: as if the player had escaped.
+int16_t RunBattle(uint8_t) { return 2; }
+// The bag closes at once.
+void OpenItemBag() {}
 // No story scene is built yet: every name does nothing and the script goes on.
 bool RunStoryScene(const std::string&, uint8_t) { return false; }
-void RunTutorialMap() {}
-void SaveMapState() {}
-// The current map's state, kept here until the map loader owns it.
-MapStateType MapState;
 
 void VisitBar() {}
 void VisitSmith() {}

@@ -7,6 +7,8 @@
 #include "dungeon/exploration.h"
 #include "dungeon/map_events_fixture.h"
 #include "dungeon/map_state.h"
+#include "dungeon/object_models.h"
+#include "shell/game_data.h"
 
 namespace {
 
@@ -277,11 +279,14 @@ TEST_F(MapEvents_, LeavingForTheTownOpensStationDigits) {
 }
 
 TEST_F(MapEvents_, GoingToAnotherMapMovesThePlayerAndCamera) {
+  folder->CopySampleInstallation();
+  LoadGameData();
+  LoadObjectModels();
   GameState.PlayerFacing = 2;
   GameState.PlayerTileX = 1;
-  Script(0, {{0, "001.map", "7", "12"}, Mark(1)});
+  Script(0, {{0, "012.map", "7", "12"}, Mark(1)});
   RunMapEvent(0);
-  EXPECT_EQ(GameState.CurrentMapName, "001.map");
+  EXPECT_EQ(GameState.CurrentMapName, "012.map");
   EXPECT_EQ(GameState.PlayerTileX, 7);
   EXPECT_EQ(GameState.PlayerTileY, 12);
   EXPECT_EQ(GameState.PlayerFacing, 2);
