@@ -1,6 +1,9 @@
 #pragma once
 // The process-wide state one program run leaves behind, put back as at program start, so
 // that tests in one process do not see each other's runs.
+#include "dungeon/exploration.h"
+#include "dungeon/map_state.h"
+#include "dungeon/wandering_enemies.h"
 #include "shell/display.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
@@ -38,6 +41,12 @@ inline void ResetProcessState() {
   MusicSegmentFile.clear();
   GaugeDisplay = {};
   SkyFlag = 0;
+  BlinkCounter = BlinkDirection = 0;
+  InputCooldown = 0;
+  WavePhase = 0;
+  Twinkles = {};
+  MapEnemies = {};
+  MapState = MapStateType{};
 }
 
 }  // namespace test_support
