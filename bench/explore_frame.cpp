@@ -56,16 +56,21 @@ void Report(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The view down the hall from the arrival cell, fog on as the settings ship.
+// The view down the hall from the arrival cell, with the fog as the settings ship (0) and
+// without it (1), which leaves more texels to fetch.
 void BM_ExplorationFrame(benchmark::State& state) {
   EnterFirstMap();
+  ConfigRecord.FogOff = int16_t(state.range(0));
   InitExploration();
   for (auto _ : state) {
     if (!RunExplorationFrame()) state.SkipWithError("the loop ended");
   }
   Report(state);
+  state.SetLabel(state.range(0) == 1 ? "no fog" : "fog");
 }
 BENCHMARK(BM_ExplorationFrame)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly();

@@ -33,6 +33,8 @@ class DriverExplore : public DriverRun {
     g.PlayerTileX = x;
     g.PlayerTileY = y;
     g.PlayerFacing = facing;
+    // Title 7's bonus: no contact battles, so that these runs only explore.
+    g.TitleState[7] = 2;
     if (tweak) tweak(g);
     folder->Write("save/save01.dlq", GameStateFileBytes(g));
     JournalIndexType index;
@@ -70,6 +72,7 @@ class DriverExplore : public DriverRun {
     ClickAt(160, 120);
     WaitFor("town",
             [] { return RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName == "town.map"; });
+    Then("no contact battles", [] { GameState.TitleState[7] = 2; });
     ClickAt(48, 72);
     WaitFor("station", [] { return RegionAt(0, 16, 16, 112, 16) && GlideIndex != 255; });
     WaitFor("glide", [] { return GlideIndex == 255; });
