@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/paths.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_events_fixture.h"
 #include "dungeon/map_state.h"
@@ -284,8 +285,15 @@ TEST_F(MapEvents_, GoingToAnotherMapMovesThePlayerAndCamera) {
   LoadObjectModels();
   GameState.PlayerFacing = 2;
   GameState.PlayerTileX = 1;
-  Script(0, {{0, "012.map", "7", "12"}, Mark(1)});
+  MapState.EventObjectFlags.fill(-1);
+  Place(1, 3, 3);
+  Script(0, {{8, "1"}, {0, "012.map", "7", "12"}, Mark(1)});
   RunMapEvent(0);
+  // The map left was saved under its own name before the new one loaded.
+  const auto saved = ParseMapState(ReadGameFile(MapStateGamePath("000.map")));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->EventObjectFlags[1], 0);
+  EXPECT_EQ(saved->EventObjectFlags[2], -1);
   EXPECT_EQ(GameState.CurrentMapName, "012.map");
   EXPECT_EQ(GameState.PlayerTileX, 7);
   EXPECT_EQ(GameState.PlayerTileY, 12);
