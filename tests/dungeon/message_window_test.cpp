@@ -251,6 +251,19 @@ TEST_F(Prompt, ChoicesAndTheirSounds) {
   }
 }
 
+TEST_F(Prompt, ALowerRegionOverTheChoicesWins) {
+  SetHotspot(144, 208, 32, 32, 1);  // the back arrow of the exploration screen
+  CursorX = 150;
+  CursorY = 212;
+  machine->AddEvents({{1, ScriptEvent::kButtonDown, 0, 0, {}},
+                      {2, ScriptEvent::kButtonUp, 0, 0, {}},
+                      {3, ScriptEvent::kMouseMove, 40, 0, {}},
+                      {5, ScriptEvent::kButtonDown, 0, 0, {}}});
+  EXPECT_EQ(AskTwoChoices("どうする？", "進む", "戻る"), 1);
+  EXPECT_EQ(frames.size(), 5u) << "the click over the arrow took nothing";
+  EXPECT_FALSE(Highlit(frames[0], 209));
+}
+
 TEST_F(Prompt, GoldenWarpCrystal) {
   CursorX = 96;
   CursorY = 216;
