@@ -7,6 +7,7 @@
 #include "dungeon/map_loader.h"
 #include "dungeon/map_state.h"
 #include "dungeon/object_models.h"
+#include "support/golden_png.h"
 
 namespace driver_test {
 namespace {
@@ -17,6 +18,9 @@ class DriverEvents : public DriverRun {
   // until a script leaves the map or the game ends; then `after` checks.
   void Explore(const std::string& map, uint8_t x, uint8_t y, uint8_t facing,
                const std::function<void()>& after, int32_t maxFrames = 5000) {
+    ConfigRecordType config = ReadConfigFile();
+    config.FogOff = 1;  // the captured views show the scene plainly
+    folder->Write("config.dat", ConfigToBytes(config));
     RunScreen(
         [&] {
           InitNewGame();
@@ -209,7 +213,8 @@ TEST_F(DriverEvents, LeavingForTheTownOpensTheNextStationDestination) {
 // The plates from the ledge to the north landing, the blocks, the chest, and back.
 TEST_F(DriverEvents, BothPuzzlesSolvedAndTheMapsKeepTheirState) {
   From(9, 17, 1);
-  Then("the starting layout", [] {
+  Then("the starting layout", [this] {
+    golden::ExpectMatchesGolden(Picture(), "e2e/events_plates.png");
     EXPECT_EQ(Plates(),
               "10101"
               "01010"
@@ -256,7 +261,8 @@ TEST_F(DriverEvents, BothPuzzlesSolvedAndTheMapsKeepTheirState) {
   Face(2);
   Examine();
   WaitFor("solved", [] { return GameState.EventVars[11] == 1; });
-  Then("the chest is out", [] {
+  Then("the chest is out", [this] {
+    golden::ExpectMatchesGolden(Picture(), "e2e/events_blocks_solved.png");
     EXPECT_EQ(MapEvents[2].X, 9);
     EXPECT_EQ(MapEvents[3].X, 11);
     EXPECT_EQ(MapEvents[4].X, 10);
