@@ -192,11 +192,8 @@ bool RunCommand(uint8_t event, int& c) {
     case kTrap:
       Trap(a1);
       return false;
-    case kGiveItem: {
-      int16_t code = Value(a1, "item code");
-      std::string quiet = a2;
-      return GiveFoundItem(code, quiet) == 0;
-    }
+    case kGiveItem:
+      return GiveFoundItem(Value(a1, "item code"), a2) == 0;
     case kSetVariable: {
       const int16_t variable = Index(a1, 30, "variable");
       GameState.EventVars[size_t(variable)] = Value(a2, "value");
@@ -227,7 +224,7 @@ bool RunCommand(uint8_t event, int& c) {
       return false;
     }
     case kCoins: {
-      int16_t amount = Value(a1, "coins");
+      const int16_t amount = Value(a1, "coins");
       LoadSound("40.wav", 30);
       PlaySound(30);
       GainCoins(amount);

@@ -35,6 +35,6 @@ void VisitShop() {}
 void RunStorageScreen() {}
 
 // Nothing is given: the item is left (0) and no coin is added.
-int16_t GiveFoundItem(int16_t&, std::string&) { return 0; }
-void GainCoins(int16_t&) {}
+int16_t GiveFoundItem(int16_t, const std::string&) { return 0; }
+void GainCoins(int16_t) {}
 void OpenTownItemMenu() {}
