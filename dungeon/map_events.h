@@ -1,6 +1,29 @@
 #pragma once
-// The event-script interpreter.
+// The event-script interpreter: the 25 command slots of a MapEvents record, run from the
+// first to the last, and the animation frames its commands and scenes draw.
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
-// Runs the script of event record 0-32 of MapEvents.
+// Runs the script of event record 0-32 of MapEvents. It reports through LeaveMapFlag,
+// QuitToTitle and a newly loaded map. A script argument that would reach outside the
+// game's arrays ends the script with a message on standard error and in the ticker.
 void RunMapEvent(uint8_t event);
+
+// The live 3D view without the sky backdrop: cleared screen and viewport, the scene
+// rendered. The scene's rotations do not advance.
+void DrawPlain3DFrame();
+// A plain 3D frame, the gauges and the overlay, presented.
+void DrawAnimationFrame();
+// The end of a frame of the event screens: gauges, overlay, PresentFrame and a yield.
+void EndEventFrame();
+
+// A script argument the game's arrays cannot take; RunMapEvent ends the script on it.
+class ScriptArgumentError : public std::runtime_error {
+ public:
+  explicit ScriptArgumentError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A number argument: decimal text rounded half to even to a signed 16-bit value. Text that
+// is no number, or a number outside [low, high], throws ScriptArgumentError naming what.
+int16_t ScriptNumber(const std::string& text, int32_t low, int32_t high, const char* what);

@@ -7,20 +7,16 @@
 #include "battle/field_magic.h"
 #include "battle/magic_circle.h"
 #include "battle/spells.h"
-#include "dungeon/map_events.h"
-#include "dungeon/message_window.h"
+#include "dungeon/story_scenes.h"
 #include "dungeon/tutorial_map.h"
-#include "shell/flags.h"
-#include "shell/game_state.h"
-#include "town/notebook.h"
 
 // No spell is drawn: nothing happens.
 void CastSpellOnMap() {}
 
 void RunTutorialMap() {}
 
-// The script does nothing.
-void RunMapEvent(uint8_t) {}
+// No story scene is built yet: every name does nothing and the script goes on.
+bool RunStoryScene(const std::string&, uint8_t) { return false; }
 
 // The recogniser's vertex list; no circle is recognised yet.
 std::array<CircleVertex, kCircleVertexSlots> CircleVertices{};
@@ -30,5 +26,3 @@ uint8_t RecognizeBattleCircle() { return kNoSpell; }
 void GetCastCentre(float&, float&, int16_t) {}
 // No spell takes effect.
 void UpdateSpellEffect() {}
-// The message is not shown; it returns at once as if confirmed.
-void ShowMessage(const std::string&, int16_t) {}

@@ -85,10 +85,9 @@ const std::string& TalkText(int16_t index) {
   return TalkTable[size_t(index)];
 }
 
-void ShowTalk(int16_t index) {
-  TalkTyping typing(SplitTalkText(TalkText(index)));
-  const TalkLines& lines = typing.Lines();
-
+void RunTypedWindow(const TalkLines& lines, const std::function<void()>& drawScene,
+                    const std::function<void()>& endFrame) {
+  TalkTyping typing(lines);
   while (QuitToTitle != -1) {
     if (!typing.Step()) break;
     PollMouse();
@@ -97,20 +96,20 @@ void ShowTalk(int16_t index) {
       LockConfirmKeys();
       break;
     }
-    DrawTalkScene();
+    drawScene();
     for (int n = 0; n < typing.Line(); ++n) DrawLine(n, TalkLineText(lines[size_t(n)]));
     DrawLine(typing.Line(), typing.Typed());
-    DrawOverlay();
-    PresentFrame();
-    DoEvents();
+    endFrame();
   }
 
+  // The blink counts from the pause counter's last value, long past on the clock, so the
+  // marker shows from the first frame.
   int marker = -1;
   int32_t blinkTime = typing.Pause();
   while (QuitToTitle != -1) {
     PollMouse();
     ReadKeyboardState();
-    DrawTalkScene();
+    drawScene();
     for (int n = 0; n < 3; ++n) DrawLine(n, TalkLineText(lines[size_t(n)]));
     const int32_t now = timeGetTime();
     if (int64_t(now) >= int64_t(blinkTime) + 500) {
@@ -119,11 +118,17 @@ void ShowTalk(int16_t index) {
     }
     if (marker == 1) DrawPicture(0, 302, 230, 112, 120, 16, 8);
     if (ConfirmPressed()) break;
+    endFrame();
+  }
+  LockConfirmKeys();
+}
+
+void ShowTalk(int16_t index) {
+  RunTypedWindow(SplitTalkText(TalkText(index)), DrawTalkScene, [] {
     DrawOverlay();
     PresentFrame();
     DoEvents();
-  }
-  LockConfirmKeys();
+  });
 }
 
 void DrawTalkPanel(int16_t index) {

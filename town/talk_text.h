@@ -5,6 +5,7 @@
 // model of their own, shared with the message window of the dungeon.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,14 @@ class TalkTyping {
   int16_t pause_ = 0;
   std::string typed_;
 };
+
+// The typed window that the talk engine and the dungeon's message window share: types the
+// lines out, then waits with the blinking next-marker until a confirmation (a click,
+// Return or Space); a confirmation during the typing shows the whole text at once.
+// drawScene paints a frame's background, portrait and window; endFrame finishes a
+// presented frame. Ends with LockConfirmKeys.
+void RunTypedWindow(const TalkLines& lines, const std::function<void()>& drawScene,
+                    const std::function<void()>& endFrame);
 
 // The TalkTable entry 0-99; any other index throws DataError.
 const std::string& TalkText(int16_t index);

@@ -215,7 +215,9 @@ TEST_F(DriverExplore, ArrowButtonsWalkAndTheExamineButtonShowsOnlyBeforeSomethin
     EXPECT_EQ(HotspotTable[4].Active, -1);
     golden::ExpectMatchesGolden(Picture(), "e2e/explore_buttons.png");
   });
-  ClickAt(96, 176);  // examine the stairs (their script is not built yet)
+  // Their script would lead to the town; here it only ends.
+  Then("a script that does nothing", [] { MapEvents[0].Commands.fill(20); });
+  ClickAt(96, 176);  // examine the stairs
   WaitFor("examined", [] { return InputCooldown == 5; });
   Then("the hover is dropped", [] { EXPECT_EQ(HoveredHotspot, 255); });
   ClickAt(192, 176);  // strafe right: facing 1, towards x - 1

@@ -730,6 +730,55 @@ TEST_F(InstallationLint, TutorialMapCarriesTheLesson) {
   EXPECT_GE(r.EscapeClicks, 1);
 }
 
+// The first slot of a record's script that runs scene `name`, or -1.
+int SceneSlot(const MapEventRecord& r, const std::string& name) {
+  for (int c = 0; c < 25; ++c)
+    if (r.Commands[size_t(c)] == 16 && r.Args(size_t(c), 0) == name) return c;
+  return -1;
+}
+
+TEST_F(InstallationLint, PuzzleMapsHoldTheirPlatesBlocksAndLevers) {
+  const Map plates = ReadMap("316");
+  const MapEventRecord& first = plates.Events[1];
+  for (int n = 1; n <= 25; ++n) {
+    SCOPED_TRACE("plate " + std::to_string(n));
+    const MapEventRecord& r = plates.Events[size_t(n)];
+    EXPECT_EQ(r.Present, -1);
+    EXPECT_EQ(r.Trigger, 1);
+    EXPECT_EQ(SceneSlot(r, "13"), 0);
+    EXPECT_EQ(r.X, first.X + (n - 1) % 5);
+    EXPECT_EQ(r.Y, first.Y + (n - 1) / 5);
+    EXPECT_EQ(plates.Cells(r.X, r.Y, kFloorLayer), kNoCell) << "plates have no floor";
+  }
+  EXPECT_GE(SceneSlot(plates.Events[kEntryScript], "14"), 0);
+  // The retry button's two starts.
+  EXPECT_NE(plates.Cells(9, 16, kFloorLayer), kNoCell);
+  EXPECT_NE(plates.Cells(9, 8, kFloorLayer), kNoCell);
+  bool exit = false, reset = false;
+  for (const MapEventRecord& r : plates.Events) {
+    const int store = SceneSlot(r, "16");
+    for (int c = store + 1; store >= 0 && c < 25; ++c)
+      exit = exit || (r.Commands[size_t(c)] == 0 && !r.Args(size_t(c), 0).empty());
+    reset = reset || SceneSlot(r, "17") >= 0;
+  }
+  EXPECT_TRUE(exit) << "a way out that stores the layout first";
+  EXPECT_TRUE(reset);
+
+  const Map blocks = ReadMap("315");
+  for (int b = 2; b <= 4; ++b) {
+    EXPECT_EQ(blocks.Events[size_t(b)].Present, -1) << b;
+    EXPECT_GE(blocks.Events[size_t(b)].X, 9) << b;
+    EXPECT_LE(blocks.Events[size_t(b)].X, 11) << b;
+  }
+  EXPECT_FALSE(blocks.Events[2].X == 9 && blocks.Events[3].X == 11 && blocks.Events[4].X == 10)
+      << "not solved from the start";
+  for (int lever = 5; lever <= 10; ++lever) {
+    EXPECT_EQ(blocks.Events[size_t(lever)].Trigger, 0) << lever;
+    EXPECT_GE(SceneSlot(blocks.Events[size_t(lever)], "4"), 0) << lever;
+  }
+  EXPECT_EQ(blocks.Events[11].Present, -1) << "the reward";
+}
+
 }  // namespace
 
 // mkdata itself: a bad source stops it with the source named, and a player's saves and

@@ -98,7 +98,8 @@ TEST_F(Acquisition, FoundItems) {
     kRightClick,
     kOverRegion4,
     kEsc,
-    kNothing
+    kNothing,
+    kReadBagFull  // the bag-full message, typed out and read
   };
   struct Case {
     const char* what;
@@ -175,7 +176,7 @@ TEST_F(Acquisition, FoundItems) {
        5,
        "",
        lastRowFree,
-       kNothing,
+       kReadBagFull,
        0,
        {30, 2},
        [&] { EXPECT_EQ(g.WeaponState[5], 0); }},
@@ -198,9 +199,9 @@ TEST_F(Acquisition, FoundItems) {
        {30, 0, 2},
        nullptr},
       {"Esc at the prompt", 5, "", nullptr, kEsc, 0, {30, 0}, [&] { EXPECT_EQ(QuitToTitle, -1); }},
-      {"the notebook's code", 999, "", nullptr, kNothing, 0, {30, 2}, nullptr},
-      {"a code of no category", 550, "", nullptr, kNothing, 0, {30, 2}, nullptr},
-      {"a shield past its table", 130, "", nullptr, kNothing, 0, {30, 2}, nullptr},
+      {"the notebook's code", 999, "", nullptr, kReadBagFull, 0, {30, 2}, nullptr},
+      {"a code of no category", 550, "", nullptr, kReadBagFull, 0, {30, 2}, nullptr},
+      {"a shield past its table", 130, "", nullptr, kReadBagFull, 0, {30, 2}, nullptr},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -234,6 +235,11 @@ TEST_F(Acquisition, FoundItems) {
       case kEsc:
         WaitForPrompt();
         Press(kKeyEsc);
+        break;
+      case kReadBagFull:
+        WaitForSound(30);
+        Click();
+        Click();
         break;
       case kNothing:
         break;
