@@ -77,6 +77,13 @@ BmpPixels ReadBmpFile(const std::filesystem::path& path, const char* what) {
   while (bytes.size() < kMaxBmpBytes && in.read(chunk, sizeof chunk).gcount() > 0)
     bytes.insert(bytes.end(), chunk, chunk + in.gcount());
   if (in.bad()) throw fail("the file cannot be read");
+  return DecodeBmp(bytes, name, what);
+}
+
+BmpPixels DecodeBmp(const std::vector<uint8_t>& bytes, const std::string& name, const char* what) {
+  auto fail = [&](const std::string& why) {
+    return DataError(std::string("cannot read the ") + what + " " + name + ": " + why);
+  };
   if (auto problem = BmpHeaderProblem(bytes)) throw fail(*problem);
 
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));

@@ -23,8 +23,10 @@ struct BmpPixels {
   std::vector<uint32_t> Pixels;
 };
 
-// Reads and decodes the file; anything wrong throws DataError
-// "cannot read the <what> <file>: <reason>".
+// Checks and decodes a file's bytes; anything wrong throws DataError
+// "cannot read the <what> <name>: <reason>".
+BmpPixels DecodeBmp(const std::vector<uint8_t>& bytes, const std::string& name, const char* what);
+// Reads the file and decodes it as DecodeBmp does.
 BmpPixels ReadBmpFile(const std::filesystem::path& path, const char* what);
 
 }  // namespace gfx

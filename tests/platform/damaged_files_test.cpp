@@ -63,7 +63,7 @@ TEST(DamagedMesh, EachKnownCrashIsRefusedNamingTheFileAndTheFault) {
   rm::Engine engine = rm::CreateEngine();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.File);
-    const fs::path path = kRegressions / "x" / c.File;
+    const fs::path path = kRegressions / "mesh" / c.File;
     ASSERT_TRUE(fs::exists(path));
     const std::string message = ErrorOf([&] { engine.CreateMeshBuilder().Load(path); });
     EXPECT_NE(message.find(path.string()), std::string::npos) << message;
