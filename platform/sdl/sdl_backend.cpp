@@ -201,6 +201,12 @@ class SdlBackend : public host::Backend {
       }
       havePosition_ = false;
     }
+    // Motion from here on counts, also before the first reading.
+    if (!relative_ && inputOpen_ && window_ && !havePosition_) {
+      SDL_PumpEvents();
+      SDL_GetMouseState(&lastX_, &lastY_);
+      havePosition_ = true;
+    }
     if (video) SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
   }
 
