@@ -75,6 +75,7 @@ class SdlBackend : public host::Backend {
   void CloseWindow() override {
     if (relative_) SDL_SetRelativeMouseMode(SDL_FALSE);
     relative_ = false;
+    havePosition_ = false;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
