@@ -15,6 +15,8 @@ packages=(
   fonts-vlgothic libfluidsynth3 timgm6mb-soundfont librsvg2-common adwaita-icon-theme
   # tests: a virtual display, input and window scripting, picture comparison
   xvfb xauth xdotool imagemagick libx11-dev libxfixes-dev
+  # fuzzing: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs every test twice: once with warnings as errors, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Stops at the first failure.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes every file reader for
+# a short time in a third, small clang build. Stops at the first failure.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -34,5 +35,8 @@ cmake -S "$root" -B "$sanitize_build" -G Ninja -DTOLVANE_WERROR=ON -DTOLVANE_SAN
   -DTOLVANE_BENCH=OFF
 cmake --build "$sanitize_build" -j "$jobs"
 run_tests "$sanitize_build"
+
+echo "== fuzz targets (${TOLVANE_FUZZ_BUILD_DIR:-$root/build-fuzz})"
+TOLVANE_BUILD_DIR="$build" bash "$root/scripts/fuzz.sh"
 
 echo "== all tests passed"

@@ -19,20 +19,24 @@ void SetEmptyJournalIndex() {
   JournalIndexLoaded = true;
 }
 
+JournalIndexType ParseJournalIndex(std::vector<uint8_t> bytes, const std::string& fileName) {
+  // As every record is read: what the file lacks reads as 0.
+  bytes.resize(kJournalIndexBytes, 0);
+  RecordReader io(std::move(bytes), fileName);
+  JournalIndexType index;
+  io(index);
+  return index;
+}
+
 void ReadJournalIndexFile() {
   std::vector<uint8_t> bytes = ReadGameFile(kJournalIndexFile);
   if (bytes.size() < kJournalIndexBytes) {
-    // As every record is read: what the file lacks reads as 0. The next write replaces
-    // the index whole.
+    // The next write replaces the index whole.
     std::cerr << "tolvane: " << ShownPath(kJournalIndexFile) << ": holds " << bytes.size()
               << " bytes, the journal index needs " << kJournalIndexBytes
               << "; the rest is read as 0\n";
   }
-  bytes.resize(kJournalIndexBytes, 0);
-  RecordReader io(std::move(bytes), kJournalIndexFile);
-  JournalIndexType index;
-  io(index);
-  JournalIndex = index;
+  JournalIndex = ParseJournalIndex(std::move(bytes), kJournalIndexFile);
   JournalIndexLoaded = true;
 }
 

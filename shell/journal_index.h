@@ -38,6 +38,9 @@ inline constexpr std::size_t kJournalIndexBytes = 41;
 // and the spare bytes stay as they are.
 void SetEmptyJournalIndex();
 
+// The index in the first 41 bytes; bytes a short file lacks read as 0.
+JournalIndexType ParseJournalIndex(std::vector<uint8_t> bytes, const std::string& fileName);
+
 // Reads the first 41 bytes of the file into JournalIndex; a short file reads as if
 // filled up with 0 (noted on standard error), a missing one throws DataError naming it.
 void ReadJournalIndexFile();

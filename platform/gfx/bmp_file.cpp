@@ -1,9 +1,7 @@
 // Pictures read from .bmp files into RGB565 surfaces.
-#include <SDL2/SDL.h>
-
 #include <array>
 
-#include "common/data_error.h"
+#include "platform/gfx/bmp_check.h"
 #include "platform/gfx/surface.h"
 
 namespace gfx {
@@ -25,22 +23,11 @@ struct PartTables {
 }  // namespace
 
 Surface LoadBmp(const std::filesystem::path& path) {
-  const std::string name = path.string();
-  SDL_Surface* loaded = SDL_LoadBMP(name.c_str());
-  if (loaded == nullptr) {
-    throw DataError("cannot read the picture " + name + ": " + SDL_GetError());
-  }
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-  SDL_FreeSurface(loaded);
-  if (rgb == nullptr) {
-    throw DataError("cannot convert the picture " + name + ": " + SDL_GetError());
-  }
+  const BmpPixels picture = ReadBmpFile(path, "picture");
   static const PartTables parts;
-  Surface out(rgb->w, rgb->h);
-  if (SDL_MUSTLOCK(rgb)) SDL_LockSurface(rgb);
+  Surface out(picture.Width, picture.Height);
   for (int32_t y = 0; y < out.Height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) +
-                                                        size_t(y) * size_t(rgb->pitch));
+    const uint32_t* row = picture.Pixels.data() + size_t(y) * size_t(picture.Width);
     uint16_t* to = out.Row(y);
     for (int32_t x = 0; x < out.Width; ++x) {
       const uint32_t p = row[x];
@@ -48,8 +35,6 @@ Surface LoadBmp(const std::filesystem::path& path) {
                        parts.Blue[p & 0xFF]);
     }
   }
-  if (SDL_MUSTLOCK(rgb)) SDL_UnlockSurface(rgb);
-  SDL_FreeSurface(rgb);
   return out;
 }
 

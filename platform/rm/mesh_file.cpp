@@ -6,15 +6,21 @@
 
 #include <assimp/Importer.hpp>
 #include <cstring>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "common/data_error.h"
 #include "platform/rm/file_key.h"
 #include "platform/rm/scene_data.h"
+#include "platform/rm/x_text_check.h"
 
 namespace rm {
 
 namespace {
+
+// Far beyond any mesh of the game; a larger file is not read whole.
+constexpr size_t kMaxMeshBytes = 64 * 1024 * 1024;
 
 constexpr unsigned kImportFlags = aiProcess_MakeLeftHanded | aiProcess_FlipUVs |
                                   aiProcess_FlipWindingOrder | aiProcess_Triangulate;
@@ -109,11 +115,33 @@ void Bound(Geometry& g) {
 }
 
 std::shared_ptr<const Geometry> ParseMeshFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DataError("cannot read the mesh " + path.string() + ": the file cannot be opened");
+  std::vector<uint8_t> bytes;
+  char chunk[65536];
+  while (bytes.size() <= kMaxMeshBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+  if (in.bad())
+    throw DataError("cannot read the mesh " + path.string() + ": the file cannot be read");
+  return ReadMeshBytes(bytes, path.string());
+}
+
+}  // namespace
+
+std::shared_ptr<const Geometry> ReadMeshBytes(const std::vector<uint8_t>& bytes,
+                                              const std::string& name) {
+  auto fail = [&](const std::string& why) {
+    return DataError("cannot read the mesh " + name + ": " + why);
+  };
+  if (bytes.size() > kMaxMeshBytes) throw fail("the file is larger than any mesh of the game");
+  // The importer trusts what it reads; only what passes the check reaches it, and it reads
+  // these very bytes.
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (auto problem = XTextProblem(text)) throw fail(*problem);
   Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFile(path.string(), kImportFlags);
-  if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
-    throw DataError("cannot read the mesh " + path.string() + ": " + importer.GetErrorString());
-  }
+  const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), kImportFlags, "x");
+  if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
+    throw fail(importer.GetErrorString());
   auto g = std::make_shared<Geometry>();
   for (unsigned i = 0; i < scene->mNumMaterials; ++i)
     g->Materials.push_back(MaterialOf(*scene->mMaterials[i]));
@@ -123,7 +151,7 @@ std::shared_ptr<const Geometry> ParseMeshFile(const std::filesystem::path& path)
   return g;
 }
 
-}  // namespace
+namespace {}  // namespace
 
 void Mesh::Load(const std::filesystem::path& path) {
   if (!p_) return;

@@ -82,6 +82,10 @@ struct Geometry {
   float Radius = 0;
 };
 
+// The shape of a .x file's bytes; a damaged file throws DataError naming `name`.
+std::shared_ptr<const Geometry> ReadMeshBytes(const std::vector<uint8_t>& bytes,
+                                              const std::string& name);
+
 // Parsed files and decoded textures, shared by every load of the same file.
 struct FileCache {
   std::map<std::string, std::shared_ptr<const Geometry>> Meshes;

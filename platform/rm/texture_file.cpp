@@ -1,7 +1,5 @@
 // Textures from .bmp files, decoded once per file and shared by every load.
-#include <SDL.h>
-
-#include "common/data_error.h"
+#include "platform/gfx/bmp_check.h"
 #include "platform/rm/file_key.h"
 #include "platform/rm/scene_data.h"
 
@@ -10,26 +8,11 @@ namespace rm {
 namespace {
 
 std::shared_ptr<const TexelData> DecodeBmp(const std::filesystem::path& path) {
-  const std::string name = path.string();
-  SDL_Surface* loaded = SDL_LoadBMP(name.c_str());
-  if (!loaded) throw DataError("cannot read the texture " + name + ": " + SDL_GetError());
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgb) throw DataError("cannot convert the texture " + name + ": " + SDL_GetError());
+  gfx::BmpPixels picture = gfx::ReadBmpFile(path, "texture");
   auto out = std::make_shared<TexelData>();
-  out->Width = rgb->w;
-  out->Height = rgb->h;
-  out->Texels.resize(size_t(rgb->w) * size_t(rgb->h));
-  if (SDL_MUSTLOCK(rgb)) SDL_LockSurface(rgb);
-  for (int y = 0; y < rgb->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) +
-                                                        size_t(y) * size_t(rgb->pitch));
-    for (int x = 0; x < rgb->w; ++x)
-      out->Texels[size_t(y) * size_t(rgb->w) + x] = row[x] & 0xFFFFFF;
-  }
-  if (SDL_MUSTLOCK(rgb)) SDL_UnlockSurface(rgb);
-  SDL_FreeSurface(rgb);
-  if (out->Width <= 0 || out->Height <= 0) throw DataError("the texture " + name + " is empty");
+  out->Width = picture.Width;
+  out->Height = picture.Height;
+  out->Texels = std::move(picture.Pixels);
   return out;
 }
 

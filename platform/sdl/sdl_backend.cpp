@@ -75,6 +75,7 @@ class SdlBackend : public host::Backend {
   void CloseWindow() override {
     if (relative_) SDL_SetRelativeMouseMode(SDL_FALSE);
     relative_ = false;
+    havePosition_ = false;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -200,6 +201,12 @@ class SdlBackend : public host::Backend {
         relative_ = false;
       }
       havePosition_ = false;
+    }
+    // Motion from here on counts, also before the first reading.
+    if (!relative_ && inputOpen_ && window_ && !havePosition_) {
+      SDL_PumpEvents();
+      SDL_GetMouseState(&lastX_, &lastY_);
+      havePosition_ = true;
     }
     if (video) SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
   }

@@ -86,11 +86,11 @@ pointer_run() {
   env ${renderer:+SDL_RENDER_DRIVER=$renderer SDL_FRAMEBUFFER_ACCELERATION=0} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
     timeout -k 10 120 "$replay" --sdl-smoke --frames 60 --show-mouse "$show" >"$out" 2>&1 &
   pid=$!
-  until xdotool search --name '^tolvane$' >/dev/null 2>&1; do
-    ((++tries < 100)) || { echo "sdl_smoke: no game window" >&2; kill "$pid"; return 1; }
+  until grep -q 'frames start' "$out"; do
+    ((++tries < 300)) || { echo "sdl_smoke: the frames never started" >&2; kill "$pid"; return 1; }
     sleep 0.1
   done
-  sleep 0.5
+  sleep 0.2
   for _ in 1 2 3 4 5; do
     xdotool mousemove_relative -- 12 8
     sleep 0.05

@@ -117,6 +117,9 @@ int RunSdlSmoke(int frames, bool showMouse) {
     CursorX = 160;
     CursorY = 120;
 
+    // The smoke script moves the mouse once the frames run.
+    std::printf("sdl smoke: frames start\n");
+    std::fflush(stdout);
     const int32_t start = timeGetTime();
     for (int f = 0; f < frames; ++f) {
       PollMouse();

@@ -1,0 +1,481 @@
+#include "platform/rm/x_text_check.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace rm {
+
+namespace {
+
+struct Refusal {
+  std::string Why;
+};
+
+constexpr int kMaxDepth = 64;
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDelimiter(char c) { return c == ';' || c == ',' || c == '{' || c == '}'; }
+
+// Reads the text form token by token exactly as the importer does (the same token rules,
+// the same separators), keeping only the counts that the checks need.
+class Scan {
+ public:
+  explicit Scan(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  void File() {
+    p_ += 16;
+    UntilEndOfLine();
+    for (;;) {
+      const std::string name = Token();
+      if (name.empty()) break;
+      if (name == "template") {
+        Template();
+      } else if (name == "Frame") {
+        Frame(1);
+      } else if (name == "Mesh") {
+        Mesh();
+      } else if (name == "AnimTicksPerSecond") {
+        Head();
+        Int();
+        Closing();
+      } else if (name == "AnimationSet") {
+        AnimationSet();
+      } else if (name == "Material") {
+        Material();
+      } else if (name != "}") {
+        Unknown();
+      }
+    }
+    for (const std::string& ref : references_)
+      if (!materialNames_.count(ref))
+        Fail("the material list refers to the material \"" + ref + "\", which the file lacks");
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& why) const {
+    throw Refusal{why + " (line " + std::to_string(line_) + ")"};
+  }
+
+  void UntilEndOfLine() {
+    while (p_ < end_) {
+      const char c = *p_++;
+      if (c == '\n' || c == '\r') {
+        ++line_;
+        return;
+      }
+    }
+  }
+
+  void SkipSpace() {
+    for (;;) {
+      while (p_ < end_ && IsSpace(*p_)) {
+        if (*p_ == '\n') ++line_;
+        ++p_;
+      }
+      if (p_ >= end_) return;
+      if ((*p_ == '/' && p_ + 1 < end_ && p_[1] == '/') || *p_ == '#')
+        UntilEndOfLine();
+      else
+        return;
+    }
+  }
+
+  std::string Token() {
+    SkipSpace();
+    std::string s;
+    while (p_ < end_ && !IsSpace(*p_)) {
+      if (IsDelimiter(*p_)) {
+        if (s.empty()) s.push_back(*p_++);
+        break;
+      }
+      s.push_back(*p_++);
+    }
+    return s;
+  }
+
+  void Expect(const char* token) {
+    if (Token() != token) Fail(std::string("\"") + token + "\" expected");
+  }
+  void Closing() { Expect("}"); }
+
+  void Separator() {
+    const std::string t = Token();
+    if (t != "," && t != ";") Fail("a separator (\";\" or \",\") expected");
+  }
+  void OptionalSeparator() {
+    SkipSpace();
+    if (p_ < end_ && (*p_ == ';' || *p_ == ',')) ++p_;
+  }
+
+  // The object's name (if any) and its opening brace.
+  std::string Head() {
+    std::string name = Token();
+    if (name == "{") return "";
+    if (Token() != "{") Fail("an opening brace expected");
+    return name;
+  }
+
+  uint32_t Int() {
+    SkipSpace();
+    bool negative = false;
+    if (p_ < end_ && *p_ == '-') {
+      negative = true;
+      ++p_;
+    }
+    if (p_ >= end_ || !IsDigit(*p_)) Fail("a number expected");
+    uint64_t n = 0;
+    while (p_ < end_ && IsDigit(*p_)) {
+      n = n * 10 + uint64_t(*p_++ - '0');
+      if (n > 0xFFFFFFFFu) Fail("a number too large");
+    }
+    Separator();
+    // Negative counts and indices wrap to huge ones in the importer.
+    if (negative && n != 0) return 0xFFFFFFFFu;
+    return uint32_t(n);
+  }
+
+  void Float() {
+    SkipSpace();
+    const std::string_view rest(p_, size_t(end_ - p_));
+    // Written so by some exporters; the importer reads them as 0.
+    for (std::string_view special : {"-1.#IND00", "1.#QNAN0"}) {
+      if (rest.substr(0, special.size()) == special) {
+        p_ += special.size();
+        Separator();
+        return;
+      }
+    }
+    const char* start = p_;
+    if (p_ < end_ && (*p_ == '-' || *p_ == '+')) ++p_;
+    const bool digitFirst = p_ < end_ && IsDigit(*p_);
+    const bool pointFirst = p_ + 1 < end_ && *p_ == '.' && IsDigit(p_[1]);
+    if (!digitFirst && !pointFirst) Fail("a number expected");
+    while (p_ < end_ && IsDigit(*p_)) ++p_;
+    if (p_ + 1 < end_ && *p_ == '.' && IsDigit(p_[1])) {
+      ++p_;
+      while (p_ < end_ && IsDigit(*p_)) ++p_;
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      if (p_ < end_ && (*p_ == '-' || *p_ == '+')) ++p_;
+      while (p_ < end_ && IsDigit(*p_)) ++p_;
+    }
+    const std::string number(start, size_t(p_ - start));
+    if (!std::isfinite(std::strtod(number.c_str(), nullptr))) Fail("a number out of range");
+    Separator();
+  }
+
+  // Before each item of a counted list: the count must not run past what the file holds.
+  void Item(const std::string& what, uint32_t count, uint32_t done, const char* items) {
+    SkipSpace();
+    const bool number = p_ < end_ && (IsDigit(*p_) || *p_ == '-' || *p_ == '+' || *p_ == '.');
+    if (!number)
+      Fail(what + " claims " + std::to_string(count) + " " + items + "; the file holds " +
+           std::to_string(done));
+  }
+
+  void Floats(int n) {
+    for (int i = 0; i < n; ++i) Float();
+    OptionalSeparator();
+  }
+
+  void String() {
+    SkipSpace();
+    if (p_ >= end_ || *p_ != '"') Fail("a quoted name expected");
+    ++p_;
+    while (p_ < end_ && *p_ != '"') ++p_;
+    if (p_ + 1 >= end_ || p_[1] != ';') Fail("a name without its closing quote and semicolon");
+    p_ += 2;
+  }
+
+  void Unknown() {
+    for (;;) {
+      const std::string t = Token();
+      if (t.empty()) Fail("the file ends inside an object");
+      if (t == "{") break;
+    }
+    for (uint64_t depth = 1; depth > 0;) {
+      const std::string t = Token();
+      if (t.empty()) Fail("the file ends inside an object");
+      if (t == "{") ++depth;
+      if (t == "}") --depth;
+    }
+  }
+
+  void Template() {
+    Head();
+    Token();  // the GUID
+    for (;;) {
+      const std::string t = Token();
+      if (t == "}") return;
+      if (t.empty()) Fail("the file ends inside a template");
+    }
+  }
+
+  void Frame(int depth) {
+    if (depth > kMaxDepth) Fail("frames nested deeper than " + std::to_string(kMaxDepth));
+    Head();
+    for (;;) {
+      const std::string t = Token();
+      if (t.empty()) Fail("the file ends inside a frame");
+      if (t == "}") return;
+      if (t == "Frame") {
+        Frame(depth + 1);
+      } else if (t == "FrameTransformMatrix") {
+        Head();
+        for (int i = 0; i < 16; ++i) Float();
+        Expect(";");
+        Closing();
+      } else if (t == "Mesh") {
+        Mesh();
+      } else {
+        Unknown();
+      }
+    }
+  }
+
+  void Mesh() {
+    const std::string name = Head();
+    const std::string what = "the mesh \"" + name + "\"";
+    const uint32_t vertices = Int();
+    for (uint32_t v = 0; v < vertices; ++v) {
+      Item(what, vertices, v, "vertices");
+      Floats(3);
+    }
+    const uint32_t faces = Int();
+    std::vector<uint32_t> corners;
+    for (uint32_t f = 0; f < faces; ++f) {
+      Item(what, faces, f, "faces");
+      const uint32_t n = Int();
+      if (n < 3)
+        Fail(what + ": face " + std::to_string(f) + " has " + std::to_string(n) + " corners");
+      for (uint32_t k = 0; k < n; ++k) {
+        const uint32_t index = Int();
+        if (index >= vertices)
+          Fail(what + ": face " + std::to_string(f) + " uses vertex " + std::to_string(index) +
+               " of " + std::to_string(vertices));
+      }
+      OptionalSeparator();
+      corners.push_back(n);
+    }
+    for (;;) {
+      const std::string t = Token();
+      if (t.empty()) Fail("the file ends inside " + what);
+      if (t == "}") return;
+      if (t == "MeshNormals") {
+        Normals(what, corners);
+      } else if (t == "MeshTextureCoords") {
+        Head();
+        const uint32_t n = Int();
+        if (n != vertices)
+          Fail(what + ": texture coordinates for " + std::to_string(n) + " vertices");
+        for (uint32_t i = 0; i < n; ++i) {
+          Item(what, n, i, "texture coordinates");
+          Floats(2);
+        }
+        Closing();
+      } else if (t == "MeshVertexColors") {
+        Head();
+        const uint32_t n = Int();
+        if (n != vertices) Fail(what + ": colours for " + std::to_string(n) + " vertices");
+        for (uint32_t i = 0; i < n; ++i) {
+          Item(what, n, i, "colours");
+          if (Int() >= vertices) Fail(what + ": a colour for a vertex it lacks");
+          Floats(4);
+          OptionalSeparator();
+        }
+        Closing();
+      } else if (t == "MeshMaterialList") {
+        MaterialList(what, faces);
+      } else if (t == "XSkinMeshHeader") {
+        Head();
+        for (int i = 0; i < 3; ++i) Int();
+        Closing();
+      } else if (t == "SkinWeights") {
+        Head();
+        String();
+        const uint32_t n = Int();
+        for (uint32_t i = 0; i < n; ++i) {
+          Item(what, n, i, "skin weights");
+          if (Int() >= vertices) Fail(what + ": a skin weight for a vertex it lacks");
+        }
+        for (uint32_t i = 0; i < n; ++i) Float();
+        for (int i = 0; i < 16; ++i) Float();
+        Expect(";");
+        Closing();
+      } else {
+        Unknown();
+      }
+    }
+  }
+
+  void Normals(const std::string& what, const std::vector<uint32_t>& corners) {
+    Head();
+    const uint32_t normals = Int();
+    for (uint32_t i = 0; i < normals; ++i) {
+      Item(what, normals, i, "normals");
+      Floats(3);
+    }
+    const uint32_t faces = Int();
+    if (faces != corners.size())
+      Fail(what + ": normals for " + std::to_string(faces) + " faces, the mesh has " +
+           std::to_string(corners.size()));
+    for (uint32_t f = 0; f < faces; ++f) {
+      Item(what, faces, f, "normal faces");
+      const uint32_t n = Int();
+      if (n != corners[f])
+        Fail(what + ": normal face " + std::to_string(f) + " has " + std::to_string(n) +
+             " corners, its face " + std::to_string(corners[f]));
+      for (uint32_t k = 0; k < n; ++k) {
+        const uint32_t index = Int();
+        if (index >= normals)
+          Fail(what + ": normal face " + std::to_string(f) + " uses normal " +
+               std::to_string(index) + " of " + std::to_string(normals));
+      }
+      OptionalSeparator();
+    }
+    Closing();
+  }
+
+  void MaterialList(const std::string& what, uint32_t faces) {
+    Head();
+    Int();  // the count the list declares; the importer goes by what it holds
+    const uint32_t n = Int();
+    // One index serves every face; none at all leaves no face for it.
+    if (n != faces && !(n == 1 && faces > 0))
+      Fail(what + ": material indices for " + std::to_string(n) + " faces, the mesh has " +
+           std::to_string(faces));
+    uint32_t highest = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+      Item(what, n, i, "material indices");
+      highest = std::max(highest, Int());
+    }
+    if (p_ < end_ && *p_ == ';') ++p_;
+    uint32_t materials = 0;
+    for (;;) {
+      const std::string t = Token();
+      if (t.empty()) Fail("the file ends inside the material list of " + what);
+      if (t == "}") break;
+      if (t == "{") {
+        references_.insert(Token());
+        Closing();
+        ++materials;
+      } else if (t == "Material") {
+        Material();
+        ++materials;
+      } else if (t != ";") {
+        Unknown();
+      }
+    }
+    if (n > 0 && highest >= materials)
+      Fail(what + ": a face uses material " + std::to_string(highest) + ", the list holds " +
+           std::to_string(materials));
+  }
+
+  void Material() {
+    materialNames_.insert(Head());
+    Floats(4);
+    Float();
+    Floats(3);
+    Floats(3);
+    for (;;) {
+      const std::string t = Token();
+      if (t.empty()) Fail("the file ends inside a material");
+      if (t == "}") return;
+      if (t == "TextureFilename" || t == "TextureFileName" || t == "NormalmapFilename" ||
+          t == "NormalmapFileName") {
+        Head();
+        String();
+        Closing();
+      } else {
+        Unknown();
+      }
+    }
+  }
+
+  void AnimationSet() {
+    Head();
+    for (;;) {
+      const std::string t = Token();
+      if (t.empty()) Fail("the file ends inside an animation set");
+      if (t == "}") return;
+      if (t == "Animation")
+        Animation();
+      else
+        Unknown();
+    }
+  }
+
+  void Animation() {
+    Head();
+    for (;;) {
+      const std::string t = Token();
+      if (t.empty()) Fail("the file ends inside an animation");
+      if (t == "}") return;
+      if (t == "AnimationKey") {
+        AnimationKey();
+      } else if (t == "{") {
+        Token();
+        Closing();
+      } else {
+        Unknown();
+      }
+    }
+  }
+
+  void AnimationKey() {
+    Head();
+    const uint32_t type = Int();
+    const uint32_t keys = Int();
+    for (uint32_t k = 0; k < keys; ++k) {
+      Item("an animation", keys, k, "keys");
+      Int();  // the time
+      const uint32_t values = Int();
+      if (type == 0 && values == 4) {
+        for (int i = 0; i < 4; ++i) Float();
+        Expect(";");
+      } else if ((type == 1 || type == 2) && values == 3) {
+        Floats(3);
+      } else if ((type == 3 || type == 4) && values == 16) {
+        for (int i = 0; i < 16; ++i) Float();
+        Expect(";");
+      } else {
+        Fail("an animation key of type " + std::to_string(type) + " with " +
+             std::to_string(values) + " values");
+      }
+      Separator();
+    }
+    Closing();
+  }
+
+  const char* p_;
+  const char* end_;
+  int line_ = 1;
+  std::set<std::string> materialNames_, references_;
+};
+
+}  // namespace
+
+std::optional<std::string> XTextProblem(std::string_view bytes) {
+  if (bytes.size() < 16 || bytes.substr(0, 4) != "xof ") return "not a .x mesh";
+  const std::string_view format = bytes.substr(8, 4);
+  if (format == "bin " || format == "tzip" || format == "bzip") return std::nullopt;
+  if (format != "txt ") return "an unknown .x format \"" + std::string(format) + "\"";
+  const std::string_view floatSize = bytes.substr(12, 4);
+  if (floatSize != "0032" && floatSize != "0064")
+    return "an unknown float size \"" + std::string(floatSize) + "\"";
+  try {
+    Scan(bytes).File();
+  } catch (const Refusal& r) {
+    return r.Why;
+  }
+  return std::nullopt;
+}
+
+}  // namespace rm

@@ -1,0 +1,12 @@
+// Journal pages: the game state record and the checks a page must pass to be played.
+#include "shell/game_state.h"
+#include "shell/journal.h"
+#include "tests/fuzz/fuzz_input.h"
+
+TOLVANE_FUZZ_TARGET {
+  fuzz::Read([&] {
+    const GameStateType state = ParseGameState(fuzz::Bytes(data, size), "save00.dlq");
+    JournalPageProblem(state);
+  });
+  return 0;
+}
