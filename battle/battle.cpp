@@ -53,17 +53,15 @@ void EndFrame() {
   DoEvents();
 }
 
-std::string BattleTimeText(int32_t ms) {
+}  // namespace
+
+std::string VictoryTimeText(int32_t ms) {
   const int32_t minutes = IntDiv(ms, 60000);
   const int32_t seconds = IntDiv(Mod(ms, 60000), 1000);
   const int32_t tenths = IntDiv(Mod(ms, 1000), 100);
   return std::to_string(minutes) + (seconds < 10 ? ":0" : ":") + std::to_string(seconds) + "." +
          std::to_string(tenths);
 }
-
-}  // namespace
-
-std::string VictoryTimeText(int32_t ms) { return BattleTimeText(ms); }
 
 int16_t RunBattle(uint8_t kind) {
   if (GameState.RepellentActive == 1) {
@@ -360,7 +358,6 @@ void ShowVictory() {
 
   // The enemy flies apart upwards in strips of 2 pixels.
   int32_t t = 0;
-  bool panel = true;
   while (QuitToTitle != -1) {
     PollMouse();
     DrawPicture(1, 0, 0, 0, 0, 320, 240);
@@ -378,14 +375,13 @@ void ShowVictory() {
     DrawOverlay();
     EndFrame();
   }
-  if (QuitToTitle == -1) panel = false;
 
   const std::string name = b.BattleEnemyData.Name + "撃破";
   const std::string timed =
-      name + "　所要時間：" + BattleTimeText(b.BattleEndTime - b.BattleStartTime);
+      name + "　所要時間：" + VictoryTimeText(b.BattleEndTime - b.BattleStartTime);
   int stage = 0;
   int blink = 0;
-  while (panel && QuitToTitle != -1 && stage < 4) {
+  while (QuitToTitle != -1 && stage < 4) {
     PollMouse();
     DrawPicture(1, 0, 0, 0, 0, 320, 240);
     DrawWindow(64, 112, 214, 54, 0);
