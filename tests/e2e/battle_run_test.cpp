@@ -140,6 +140,33 @@ TEST_F(BattleRun, WonWithShieldAndSword) {
   golden::ExpectMatchesGolden(last, "e2e/battle_results.png");
 }
 
+// The sheet's lowest rows: the barrier glow with a wall, then the heal glow.
+TEST_F(BattleRun, TheGlowsAndTheWallComeFromTheSheetsLowestRows) {
+  int captured = 0;
+  player = [&](int32_t n, const gfx::Surface& picture) {
+    BattleStateType& b = Battle();
+    if (n == 3) {
+      b.SpellGlowKind = 2;
+      b.SpellGlowTimer = 6;  // 5 when drawn
+      b.WallRect = {180, 60, 244, 124};
+    }
+    if (n == 4) {
+      golden::ExpectMatchesGolden(picture, "e2e/battle_barrier_wall.png");
+      ++captured;
+      b.SpellGlowKind = 0;
+      b.SpellGlowTimer = 13;
+      b.WallRect = {};
+    }
+    if (n == 5) {
+      golden::ExpectMatchesGolden(picture, "e2e/battle_heal_glow.png");
+      ++captured;
+      machine->SetKey(0x01, true);
+    }
+  };
+  EXPECT_EQ(Fight(kSlime), 0);
+  EXPECT_EQ(captured, 2);
+}
+
 TEST_F(BattleRun, LostWithoutArmourEndsInTheGameOver) {
   plant = [] {
     GameState.EquippedArmour = 99;
