@@ -81,6 +81,8 @@ std::array<std::string, 2> VictoryPanelLines(int stage, const std::string& enemy
 }
 
 int16_t RunBattle(uint8_t kind) {
+  // The engine works on this battle's own state, whatever battle ran before.
+  ActiveBattle = &OrdinaryBattle;
   if (GameState.RepellentActive == 1) {
     GameState.RepellentActive = 0;
     ShowTickerMessage("魔除けのポプリの効果がなくなった。");
