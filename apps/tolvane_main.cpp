@@ -8,6 +8,7 @@
 
 #include "common/config_record.h"
 #include "common/data_error.h"
+#include "common/paths.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/backend.h"
 #include "platform/sdl/sdl_backend.h"
@@ -29,7 +30,9 @@ bool ChooseBackend() {
 
 int Fail(const std::string& message) {
   try {
-    host::Current().ShowFatalMessage(message);
+    // The player looks for the file on this machine, not by the game's own "\dat\..."
+    // form.
+    host::Current().ShowFatalMessage(WithShownPaths(message));
   } catch (...) {
   }
   return 1;
@@ -39,7 +42,12 @@ int Fail(const std::string& message) {
 
 int main() {
   try {
-    if (ChooseBackend()) {
+    const bool headless = ChooseBackend();
+    // Without the folder the first file that fails would be named, which tells a new
+    // player nothing.
+    if (const std::string missing = MissingInstallationMessage(); !missing.empty())
+      return Fail(missing);
+    if (headless) {
       // No desktop for the start-up dialog: start as if it were skipped.
       ConfigRecord = ReadConfigFile();
       RunGame();

@@ -119,6 +119,51 @@ fs::path GamePath(std::string_view gamePath) {
   return result;
 }
 
+namespace {
+
+bool StartsGamePath(std::string_view s) {
+  auto starts = [&](std::string_view head) {
+    return s.size() >= head.size() && SameIgnoringCase(s.substr(0, head.size()), head);
+  };
+  return starts("\\dat\\") || starts("\\dat/") || starts("\\Record.txt");
+}
+
+}  // namespace
+
+std::string ShownPath(std::string_view name) {
+  if (!StartsGamePath(name)) return std::string(name);
+  return GamePath(name).generic_string();
+}
+
+std::string WithShownPaths(std::string_view message) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < message.size()) {
+    const bool boundary =
+        i == 0 || std::string_view(" (\"'").find(message[i - 1]) != std::string_view::npos;
+    if (boundary && StartsGamePath(message.substr(i))) {
+      std::size_t end = i;
+      while (end < message.size() &&
+             std::string_view(" :,;)\"'\n").find(message[end]) == std::string_view::npos)
+        ++end;
+      out += ShownPath(message.substr(i, end - i));
+      i = end;
+    } else {
+      out += message[i++];
+    }
+  }
+  return out;
+}
+
+std::string MissingInstallationMessage() {
+  const fs::path dat = GamePath("\\dat");
+  std::error_code ec;
+  if (fs::is_directory(dat, ec)) return "";
+  return "no installation: the folder " + dat.generic_string() +
+         " was not found beside the program. The game reads its data from a \"dat\" folder "
+         "there; building the game writes a sample installation to build/dat.";
+}
+
 bool GameFileExists(std::string_view gamePath) {
   std::error_code ec;
   return fs::is_regular_file(GamePath(gamePath), ec);

@@ -19,6 +19,16 @@ void SetProgramFolder(const std::filesystem::path& folder);
 // with the game's own spelling).
 std::filesystem::path GamePath(std::string_view gamePath);
 
+// The file a name stands for in messages: a game path ("\dat\...", "\Record.txt") as it
+// is really tried on this machine (below the program folder, the case found on disk,
+// forward slashes); any other name as it is.
+std::string ShownPath(std::string_view name);
+// The message with every game path in it turned into its shown path.
+std::string WithShownPaths(std::string_view message);
+// Empty when the installation folder "dat" is beside the program; otherwise what to tell
+// the player: the folder looked for, and where the build writes a sample installation.
+std::string MissingInstallationMessage();
+
 bool GameFileExists(std::string_view gamePath);
 // Deleting a missing file is not an error.
 void DeleteGameFile(std::string_view gamePath);

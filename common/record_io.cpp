@@ -5,13 +5,14 @@
 #include <utility>
 
 #include "common/data_error.h"
+#include "common/paths.h"
 #include "common/text_codec.h"
 
 RecordReader::RecordReader(std::vector<uint8_t> bytes, std::string fileName)
     : bytes_(std::move(bytes)), fileName_(std::move(fileName)) {}
 
 void RecordReader::Fail(const std::string& what) const {
-  throw DataError(fileName_ + ": " + what + " at offset " + std::to_string(pos_));
+  throw DataError(ShownPath(fileName_) + ": " + what + " at offset " + std::to_string(pos_));
 }
 
 const uint8_t* RecordReader::Take(std::size_t n, const char* what) {

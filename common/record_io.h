@@ -49,7 +49,7 @@ class RecordReader {
   const std::string& FileName() const { return fileName_; }
   void Skip(std::size_t n);
   void Seek(std::size_t offset);
-  // Throws DataError "<file>: <what> at offset <n>".
+  // Throws DataError "<file>: <what> at offset <n>", a game path shown as ShownPath does.
   [[noreturn]] void Fail(const std::string& what) const;
 
  private:

@@ -2,6 +2,9 @@
 // The persistent state of the current map: removed objects and the cells seen.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/array2.h"
 
@@ -27,3 +30,13 @@ void SaveMapState();
 void UpdateAutomap();
 // Re-creates picture slot 6 from AutomapGrid.
 void RedrawAutomap();
+
+// "\dat\save\" & mapName & "l5", the working slot file of a map.
+std::string MapStateGamePath(const std::string& mapName);
+std::vector<uint8_t> MapStateBytes(const MapStateType& state);
+// None for a file shorter than 464 bytes; bytes after them are ignored.
+std::optional<MapStateType> ParseMapState(const std::vector<uint8_t>& bytes);
+// The load's map-state step: clears AutomapGrid, then restores the working slot file of
+// CurrentMapName into MapState and MapEvents' Present, or (no file, or a short one) takes
+// the Present values of MapEvents and writes the file at once. True when a file was read.
+bool LoadOrCreateMapState();

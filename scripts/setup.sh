@@ -14,7 +14,7 @@ packages=(
   # GTK needs to draw its icons
   fonts-vlgothic libfluidsynth3 timgm6mb-soundfont librsvg2-common adwaita-icon-theme
   # tests: a virtual display, input and window scripting, picture comparison
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick libx11-dev libxfixes-dev
 )
 
 missing=()

@@ -10,6 +10,7 @@
 
 #include "common/array2.h"
 #include "common/data_error.h"
+#include "common/paths.h"
 #include "common/record_io.h"
 
 // One weapon kind; 13 bytes + texts.
@@ -200,7 +201,7 @@ void ParseTable(std::vector<uint8_t> bytes, const std::string& fileName, std::ar
   RecordReader io(std::move(bytes), fileName);
   for (std::size_t i = 0; i < N; ++i) {
     if (io.AtEnd()) {
-      throw DataError(fileName + ": holds only " + std::to_string(i) + " records, " +
+      throw DataError(ShownPath(fileName) + ": holds only " + std::to_string(i) + " records, " +
                       std::to_string(N) + " are needed");
     }
     try {

@@ -240,6 +240,7 @@ std::string JournalChapterText(uint8_t chapter) {
 }
 
 std::optional<std::string> JournalPageProblem(const GameStateType& g) {
+  if (g.StoryStage > 6) return OutOfRange("StoryStage", g.StoryStage, "0-6");
   if (g.PlayerTileX > 19) return OutOfRange("PlayerTileX", g.PlayerTileX, "0-19");
   if (g.PlayerTileY > 19) return OutOfRange("PlayerTileY", g.PlayerTileY, "0-19");
   if (g.PlayerFacing > 3) return OutOfRange("PlayerFacing", g.PlayerFacing, "0-3");
@@ -266,12 +267,29 @@ std::optional<std::string> JournalPageProblem(const GameStateType& g) {
       return OutOfRange(e.Field, e.Kind, e.Kinds == 16 ? "0-15 or 99" : "0-20 or 99");
     }
   }
+  // The gauge takes its digit cells by Mod, which turns negative below 0.
+  for (std::size_t kind = 0; kind < g.ArmourDurability.size(); ++kind) {
+    const int16_t v = g.ArmourDurability[kind];
+    if (v < 0 || v > 255) {
+      return OutOfRange(("ArmourDurability(" + std::to_string(kind) + ")").c_str(), v, "0-255");
+    }
+  }
   if (g.AreaIndex < 0 || g.AreaIndex > 13) return OutOfRange("AreaIndex", g.AreaIndex, "0-13");
   if (g.PlayerRoomX < 0 || g.PlayerRoomX > 4)
     return OutOfRange("PlayerRoomX", g.PlayerRoomX, "0-4");
   if (g.PlayerRoomY < 0 || g.PlayerRoomY > 5)
     return OutOfRange("PlayerRoomY", g.PlayerRoomY, "0-5");
   if (g.CursorShape > 5) return OutOfRange("CursorShape", g.CursorShape, "0-5");
+  // The status chart divides by the levels; the title list has no name for entry 12.
+  for (size_t i = 0; i < g.SkillLevel.size(); ++i) {
+    if (g.SkillLevel[i] < 1 || g.SkillLevel[i] > 99)
+      return OutOfRange(("SkillLevel(" + std::to_string(i) + ")").c_str(), g.SkillLevel[i], "1-99");
+  }
+  for (size_t i = 0; i < g.TitleState.size(); ++i) {
+    const char* range = i == 12 ? "0" : "0-2";
+    if (g.TitleState[i] > (i == 12 ? 0 : 2))
+      return OutOfRange(("TitleState(" + std::to_string(i) + ")").c_str(), g.TitleState[i], range);
+  }
   // The warp point means something only while a map is stored with it.
   if (!g.WarpReturnMap.empty()) {
     if (g.WarpReturnX < 0 || g.WarpReturnX > 19)

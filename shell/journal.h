@@ -3,6 +3,7 @@
 // the whole GameState and a slot of map-state files; slot 5 is the working slot of the
 // game in progress, slots 0-3 belong to pages 0-3, slot 4 is only ever deleted.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,21 @@ uint8_t RunContinueScreen();
 void RunClearJournalScreen();
 // -1 overwrite, 0 cancel.
 int16_t ConfirmClearJournalOverwrite(int16_t page);
+
+// What the page-writing screens share (the clear-journal screen and the notebook's
+// journal tab). A page row: box 16, 56 + 32 x page, 160 x 32 with its level and location
+// lines; code2Location, when given, stands for location code 2's text.
+void DrawJournalPageRow(int page, uint8_t level, const char* code2Location = nullptr);
+// A page row's first line: "2/4page", twelve blanks, "level:12".
+std::string JournalPageRowLine(int page, int32_t level);
+// The overwrite question at the cursor (regions 9 and 10) over what drawBehind draws,
+// with the page rows; regions 0-8 are inactive meanwhile. -1 overwrite, 0 cancel.
+int16_t AskJournalOverwrite(int16_t page, const std::function<void()>& drawBehind,
+                            const char* code2Location = nullptr);
+// A left click on page row `page`: the current or an empty page is written at once with
+// "37.wav", any other after `confirm` agreed (sound 2 when it did not); after a question
+// nothing is hovered and regions 9 and 10 are inactive.
+void WriteJournalPageOnClick(int16_t page, const std::function<int16_t(int16_t)>& confirm);
 
 // The pure rules of the page screens.
 // "\dat\save\save0" & page & ".dlq".

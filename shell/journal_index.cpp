@@ -1,5 +1,7 @@
 #include "shell/journal_index.h"
 
+#include <iostream>
+
 #include "common/data_error.h"
 #include "common/paths.h"
 #include "common/record_io.h"
@@ -20,10 +22,13 @@ void SetEmptyJournalIndex() {
 void ReadJournalIndexFile() {
   std::vector<uint8_t> bytes = ReadGameFile(kJournalIndexFile);
   if (bytes.size() < kJournalIndexBytes) {
-    throw DataError(std::string(kJournalIndexFile) + ": holds " + std::to_string(bytes.size()) +
-                    " bytes, the journal index needs " + std::to_string(kJournalIndexBytes));
+    // As every record is read: what the file lacks reads as 0. The next write replaces
+    // the index whole.
+    std::cerr << "tolvane: " << ShownPath(kJournalIndexFile) << ": holds " << bytes.size()
+              << " bytes, the journal index needs " << kJournalIndexBytes
+              << "; the rest is read as 0\n";
   }
-  bytes.resize(kJournalIndexBytes);
+  bytes.resize(kJournalIndexBytes, 0);
   RecordReader io(std::move(bytes), kJournalIndexFile);
   JournalIndexType index;
   io(index);
@@ -49,6 +54,6 @@ void LoadOrCreateJournalIndex() {
   bytes.push_back(0);
   std::string reason;
   if (!WriteGameFileAtomic(kJournalIndexFile, bytes, &reason)) {
-    throw DataError(std::string(kJournalIndexFile) + ": cannot be created: " + reason);
+    throw DataError(ShownPath(kJournalIndexFile) + ": cannot be created: " + reason);
   }
 }

@@ -38,8 +38,8 @@ inline constexpr std::size_t kJournalIndexBytes = 41;
 // and the spare bytes stay as they are.
 void SetEmptyJournalIndex();
 
-// Reads the first 41 bytes of the file into JournalIndex; a missing or short file throws
-// DataError naming it.
+// Reads the first 41 bytes of the file into JournalIndex; a short file reads as if
+// filled up with 0 (noted on standard error), a missing one throws DataError naming it.
 void ReadJournalIndexFile();
 
 // Writes the 41 bytes atomically; false (with a reason) when it cannot, or when the index

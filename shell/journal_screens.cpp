@@ -24,8 +24,16 @@ std::string LevelText(int page) {
   return "level:" + std::to_string(JournalIndex.JournalPageLevels[page]);
 }
 
-std::string LocationText(int page) {
-  return JournalLocationText(JournalIndex.JournalPageLocations[page]);
+std::string LocationText(int page, const char* code2Location = nullptr) {
+  const int16_t code = JournalIndex.JournalPageLocations[page];
+  if (code == 2 && code2Location) return code2Location;
+  return JournalLocationText(code);
+}
+
+void WritePage(int16_t page) {
+  LoadSound("37.wav", 30);
+  PlaySound(30);
+  SaveJournalPage(page);
 }
 
 // Reads, checks and mirrors the page's map states into the working slot; nothing when
@@ -39,21 +47,6 @@ std::optional<GameStateType> TakePage(int page) {
     ShowTickerMessage(kJournalDamagedText);
   }
   return state;
-}
-
-// A clear-journal page box with its two texts.
-void DrawClearPage(int page, uint8_t level) {
-  const int16_t y = int16_t(56 + 32 * page);
-  DrawWindow(16, y, 160, 32, level);
-  DrawTextWhite(20, int16_t(y + 2),
-                std::to_string(page + 1) + "/4page            " + LevelText(page));
-  DrawTextWhite(20, int16_t(y + 18), LocationText(page));
-}
-
-void WriteClearPage(int16_t page) {
-  LoadSound("37.wav", 30);
-  PlaySound(30);
-  SaveJournalPage(page);
 }
 
 }  // namespace
@@ -134,7 +127,7 @@ void RunClearJournalScreen() {
   while (QuitToTitle != -1) {
     PollMouse();
     DrawPicture(1, 0, 0, 0, 0, 320, 240);
-    for (int page = 0; page < 4; ++page) DrawClearPage(page, 0);
+    for (int page = 0; page < 4; ++page) DrawJournalPageRow(page, 0);
     DrawWindow(0, 192, 320, 48, 0);
     if (RightClicked == 1) return;
     const uint8_t hovered = HoveredHotspot;
@@ -142,21 +135,8 @@ void RunClearJournalScreen() {
       DrawTextWhite(4, 194, "どこに日誌を書きますか？");
     } else {
       const int16_t page = int16_t(hovered - 5);
-      DrawClearPage(page, 1);
-      if (LeftClicked == 1) {
-        if (page == JournalIndex.CurrentJournalPage ||
-            JournalIndex.JournalPageChapters[page] == kEmptyChapter) {
-          WriteClearPage(page);
-        } else {
-          if (ConfirmClearJournalOverwrite(page) == -1)
-            WriteClearPage(page);
-          else
-            PlaySound(2);
-          HoveredHotspot = 255;
-          HotspotTable[9].Active = 0;
-          HotspotTable[10].Active = 0;
-        }
-      }
+      DrawJournalPageRow(page, 1);
+      if (LeftClicked == 1) WriteJournalPageOnClick(page, ConfirmClearJournalOverwrite);
     }
     DrawOverlay();
     PresentFrame();
@@ -165,6 +145,37 @@ void RunClearJournalScreen() {
 }
 
 int16_t ConfirmClearJournalOverwrite(int16_t page) {
+  return AskJournalOverwrite(page, [] { DrawPicture(1, 0, 0, 0, 0, 320, 240); });
+}
+
+std::string JournalPageRowLine(int page, int32_t level) {
+  return std::to_string(page + 1) + "/4page            level:" + std::to_string(level);
+}
+
+void DrawJournalPageRow(int page, uint8_t level, const char* code2Location) {
+  const int16_t y = int16_t(56 + 32 * page);
+  DrawWindow(16, y, 160, 32, level);
+  DrawTextWhite(20, int16_t(y + 2), JournalPageRowLine(page, JournalIndex.JournalPageLevels[page]));
+  DrawTextWhite(20, int16_t(y + 18), LocationText(page, code2Location));
+}
+
+void WriteJournalPageOnClick(int16_t page, const std::function<int16_t(int16_t)>& confirm) {
+  if (page == JournalIndex.CurrentJournalPage ||
+      JournalIndex.JournalPageChapters[size_t(page)] == kEmptyChapter) {
+    WritePage(page);
+    return;
+  }
+  if (confirm(page) == -1)
+    WritePage(page);
+  else
+    PlaySound(2);
+  HoveredHotspot = 255;
+  HotspotTable[9].Active = 0;
+  HotspotTable[10].Active = 0;
+}
+
+int16_t AskJournalOverwrite(int16_t page, const std::function<void()>& drawBehind,
+                            const char* code2Location) {
   const int16_t x = CInt(double(CursorX) - 32.0);
   const int16_t y = CInt(double(CursorY) - 24.0);
   std::array<int16_t, 9> wasActive{};
@@ -179,8 +190,8 @@ int16_t ConfirmClearJournalOverwrite(int16_t page) {
   int16_t result = 0;
   while (QuitToTitle != -1) {
     PollMouse();
-    DrawPicture(1, 0, 0, 0, 0, 320, 240);
-    for (int k = 0; k < 4; ++k) DrawClearPage(k, k == page ? 1 : 0);
+    drawBehind();
+    for (int k = 0; k < 4; ++k) DrawJournalPageRow(k, k == page ? 1 : 0, code2Location);
     DrawWindow(0, 192, 320, 48, 0);
     DrawTextWhite(4, 194, "違うページに上書きしようとしています。");
     DrawTextWhite(4, 210, "上書きセーブしますか？");

@@ -4,36 +4,23 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/field_magic.h"
 #include "battle/magic_circle.h"
 #include "battle/spells.h"
-#include "dungeon/exploration.h"
-#include "dungeon/map_loader.h"
-#include "dungeon/map_state.h"
+#include "dungeon/map_events.h"
+#include "dungeon/message_window.h"
 #include "dungeon/tutorial_map.h"
-#include "dungeon/wandering_enemies.h"
 #include "shell/flags.h"
 #include "shell/game_state.h"
-#include "town/bar.h"
-#include "town/item_bag.h"
-#include "town/opening.h"
-#include "town/shop.h"
-#include "town/smith.h"
-#include "town/storage.h"
+#include "town/notebook.h"
 
-void PlayOpening() {}
+// No spell is drawn: nothing happens.
+void CastSpellOnMap() {}
 
-// The map becomes the current one; nothing of it is built yet.
-void LoadMap(const std::string& name) { GameState.CurrentMapName = name; }
-void RunExploration() {}
 void RunTutorialMap() {}
-void SaveMapState() {}
 
-void VisitBar() {}
-void VisitSmith() {}
-void VisitShop() {}
-
-void RunStorageScreen() {}
-void OpenTownItemMenu() {}
+// The script does nothing.
+void RunMapEvent(uint8_t) {}
 
 // The recogniser's vertex list; no circle is recognised yet.
 std::array<CircleVertex, kCircleVertexSlots> CircleVertices{};
@@ -43,6 +30,5 @@ uint8_t RecognizeBattleCircle() { return kNoSpell; }
 void GetCastCentre(float&, float&, int16_t) {}
 // No spell takes effect.
 void UpdateSpellEffect() {}
-
-// The current map's wandering enemies; none are placed yet.
-std::array<WanderingEnemy, kWanderingEnemies> MapEnemies{};
+// The message is not shown; it returns at once as if confirmed.
+void ShowMessage(const std::string&, int16_t) {}

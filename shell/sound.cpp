@@ -91,6 +91,12 @@ void StopAllSounds() {
   SoundSlot[31] = SoundBuffer{};
 }
 
+void ReleaseSoundSlot(uint8_t slot) {
+  if (!ValidSlot(slot)) return;
+  if (SoundSlot[slot].Loaded) Audio().ReleaseSound(slot);
+  SoundSlot[slot] = SoundBuffer{};
+}
+
 void ReleaseSoundSlots() {
   for (uint8_t slot = 0; slot < SoundSlot.size(); ++slot) {
     if (SoundSlot[slot].Loaded) Audio().ReleaseSound(slot);

@@ -32,6 +32,8 @@ void LoadSound(const std::string& fileName, uint8_t slot);
 void PlaySound(uint8_t slot);
 void StopSound(uint8_t slot);
 void StopAllSounds();
+// Releases one slot (it holds no sound afterwards).
+void ReleaseSoundSlot(uint8_t slot);
 // Plays slot 31 looped (the ambient water of some areas) at a volume in hundredths of a dB.
 void PlaySoundLooped(uint8_t slot);
 void SetSoundVolume(uint8_t slot, int32_t centibels);

@@ -65,7 +65,7 @@ void ReadTalkTable() {
   std::vector<uint8_t> bytes = ReadDataTableBytes(kTalkTableFile);
   TalkTable =
       ParseTalkTexts(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                     DataTablePath(kTalkTableFile));
+                     ShownPath(DataTablePath(kTalkTableFile)));
 }
 
 std::vector<uint8_t> TalkFileBytes(const TalkTableType& texts) {

@@ -1,5 +1,6 @@
 #include "town/bag_grid.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/data_error.h"
@@ -155,21 +156,40 @@ void RemoveFromBag(int column, int row) {
   }
 }
 
+std::optional<BagCell> FirstFitInBag(int16_t code) {
+  int16_t category = ItemCategory(code);
+  if (category < kWeaponCategory || category > kConsumableCategory) return std::nullopt;
+  int extent = UsableExtent();
+  for (int r = 0; r <= extent; ++r) {
+    for (int c = 0; c <= extent; ++c) {
+      if (ItemFitsAt(code, c, r)) return BagCell{c, r};
+    }
+  }
+  return std::nullopt;
+}
+
+int BagIndexUnder(float cursor, int16_t origin) {
+  int index = IntDiv(static_cast<int32_t>(Int(static_cast<double>(cursor) - origin)), 16);
+  return std::clamp(index, 0, UsableExtent());
+}
+
+std::optional<BagCell> BagCellUnder(float x, float y, int16_t bagX, int16_t bagY, int shortBy) {
+  const float span = static_cast<float>(16 * (UsableExtent() + 1) - shortBy);
+  const float left = bagX, top = bagY;
+  if (!(left < x && x < left + span && top < y && y < top + span)) return std::nullopt;
+  return BagCell{BagIndexUnder(x, bagX), BagIndexUnder(y, bagY)};
+}
+
 int16_t AddToBag(int16_t code) {
   int16_t category = ItemCategory(code);
   if (category < kWeaponCategory || category > kConsumableCategory) return 0;
   // Resolved first, so that a kind outside its table changes nothing before it fails.
   uint8_t* state = ItemStateOf(code);
-  int extent = UsableExtent();
-  for (int r = 0; r <= extent; ++r) {
-    for (int c = 0; c <= extent; ++c) {
-      if (!ItemFitsAt(code, c, r)) continue;
-      PlaceInBag(static_cast<uint8_t>(c), static_cast<uint8_t>(r), code);
-      if (state) *state = 2;
-      return -1;
-    }
-  }
-  return 0;
+  std::optional<BagCell> place = FirstFitInBag(code);
+  if (!place) return 0;
+  PlaceInBag(static_cast<uint8_t>(place->Column), static_cast<uint8_t>(place->Row), code);
+  if (state) *state = 2;
+  return -1;
 }
 
 uint8_t* ItemStateOf(int16_t code) {
@@ -212,6 +232,12 @@ const std::string& ItemDescription(int16_t code) {
                   [](const auto& entry) -> const std::string& { return entry.Description; });
 }
 
+std::optional<BagBlit> ItemIconAt(int16_t code, float x, float y) {
+  std::optional<IconSource> icon = IconOf(code);
+  if (!icon) return std::nullopt;
+  return BagBlit{x, y, icon->X, icon->Y, icon->Width, icon->Height};
+}
+
 std::vector<BagBlit> BagBlits(int16_t x, int16_t y) {
   std::vector<BagBlit> blits;
   int extent = UsableExtent();
@@ -252,13 +278,31 @@ void DrawItemOutline(int16_t bagX, int16_t bagY, int column, int row, int16_t co
                 static_cast<int16_t>(16 * size.Rows));
 }
 
-ItemDetails ItemDetailsOf(int16_t code) {
+ItemDetails ItemDetailsOf(int16_t code, const ItemDetailsLayout& layout) {
   ItemDetails details;
-  details.Texts.push_back({4, 194, ItemName(code)});
-  details.Texts.push_back({4, 210, ItemDescription(code)});
+  const int16_t x = layout.TextX;
+  details.GaugeX = layout.GaugeX;
+  details.Texts.push_back({x, 194, ItemName(code)});
+  details.Texts.push_back({x, 210, ItemDescription(code)});
+  if (layout.Icon) {
+    // Tall icons start at the window's first line, small ones a half line lower; narrow
+    // ones are centred over the wide ones' place.
+    switch (ItemCategory(code)) {
+      case kWeaponCategory:
+        details.Icon = ItemIconAt(code, 10, 194);
+        break;
+      case kShieldCategory:
+      case kArmourCategory:
+        details.Icon = ItemIconAt(code, 2, 194);
+        break;
+      default:
+        details.Icon = ItemIconAt(code, 10, 202);
+        break;
+    }
+  }
   if (ItemCategory(code) == kWeaponCategory) {
     const WeaponRecord& weapon = KindEntry(WeaponTable, code, "weapon");
-    details.Texts.push_back({4, 226, "攻撃力：" + std::to_string(weapon.Attack)});
+    details.Texts.push_back({x, 226, "攻撃力：" + std::to_string(weapon.Attack)});
   } else if (ItemCategory(code) == kArmourCategory) {
     const ArmourRecord& armour = KindEntry(ArmourTable, code, "armour");
     int16_t durability = KindEntry(GameState.ArmourDurability, code, "armour");
@@ -275,21 +319,26 @@ ItemDetails ItemDetailsOf(int16_t code) {
       gauge.R = 226, gauge.G = 32, gauge.B = 32;
     }
     details.Gauge = gauge;
-    details.Texts.push_back({4, 226, "耐久力："});
+    details.Texts.push_back({x, 226, "耐久力："});
     details.Texts.push_back(
-        {120, 226, std::to_string(durability) + " /" + std::to_string(armour.MaxDurability)});
+        {layout.NumbersX, 226,
+         std::to_string(durability) + " /" + std::to_string(armour.MaxDurability)});
   }
   return details;
 }
 
-void DrawItemDetails(int16_t code) {
-  ItemDetails details = ItemDetailsOf(code);
+void DrawItemDetails(int16_t code, const ItemDetailsLayout& layout) {
+  ItemDetails details = ItemDetailsOf(code, layout);
+  if (details.Icon) {
+    const BagBlit& b = *details.Icon;
+    DrawPicture(0, b.X, b.Y, b.SourceX, b.SourceY, b.Width, b.Height);
+  }
   for (std::size_t i = 0; i < details.Texts.size(); ++i) {
     const ItemDetailsText& t = details.Texts[i];
     if (details.Gauge && i + 1 == details.Texts.size()) {
-      DrawPicture(0, 52, 228, 96, 112, 64, 8);
+      DrawPicture(0, details.GaugeX, 228, 96, 112, 64, 8);
       const DurabilityGauge& g = *details.Gauge;
-      FillRect(g.R, g.G, g.B, 53, 229, g.FillWidth, 6);
+      FillRect(g.R, g.G, g.B, static_cast<int16_t>(details.GaugeX + 1), 229, g.FillWidth, 6);
     }
     DrawTextWhite(t.X, t.Y, t.Text);
   }

@@ -55,6 +55,19 @@ ItemFootprint FootprintOf(int16_t code);
 // every screen that puts an item into the bag (first fit, moving, buying, storage).
 bool ItemFitsAt(int16_t code, int column, int row);
 
+// The first place the item fits, rows before columns over the usable bag; none for a
+// category that is never placed.
+std::optional<BagCell> FirstFitInBag(int16_t code);
+
+// The bag column or row under a cursor coordinate for a bag whose first cell starts at
+// origin: Int(cursor - origin) \ 16 kept inside the usable bag, so a cursor between whole
+// pixels never names a cell past the bag's edge.
+int BagIndexUnder(float cursor, int16_t origin);
+// The cell under the cursor for a bag at (bagX, bagY), or none outside the bounds
+// bagX < x < bagX + 16 x (BagExtent + 1) - shortBy (and likewise for y): 0 takes the grid
+// to its exact edges, 1 stops one pixel short of them.
+std::optional<BagCell> BagCellUnder(float x, float y, int16_t bagX, int16_t bagY, int shortBy);
+
 // Writes the item into the grid (head and cover cells) without any test and without
 // touching its state.
 void PlaceInBag(uint8_t column, uint8_t row, int16_t code);
@@ -80,6 +93,8 @@ struct BagBlit {
   float X = 0, Y = 0, SourceX = 0, SourceY = 0, Width = 0, Height = 0;
   bool operator==(const BagBlit&) const = default;
 };
+// The item's icon from PictureSlot 0 drawn at (x, y); none for a code of no category.
+std::optional<BagBlit> ItemIconAt(int16_t code, float x, float y);
 // The icons and equipped marks DrawBag draws for a bag at (x, y), in drawing order.
 std::vector<BagBlit> BagBlits(int16_t x, int16_t y);
 // The side of DrawBag's window: 16 pixels a usable cell plus its 5-pixel rim.
@@ -102,9 +117,21 @@ struct DurabilityGauge {
   int16_t FillWidth = 0;
   uint8_t R = 0, G = 0, B = 0;
 };
+// Where the details lines go: the bag screens write them from the window's left edge, the
+// found-item screens after the item's icon.
+struct ItemDetailsLayout {
+  int16_t TextX = 4;
+  int16_t GaugeX = 52;  // the gauge frame; the bar starts a pixel inside it
+  int16_t NumbersX = 120;
+  bool Icon = false;  // the item's icon at the window's left
+};
+inline constexpr ItemDetailsLayout kBagDetailsLayout{};
+inline constexpr ItemDetailsLayout kFoundItemDetailsLayout{34, 84, 152, true};
 struct ItemDetails {
   std::vector<ItemDetailsText> Texts;    // in drawing order
   std::optional<DurabilityGauge> Gauge;  // armour only, drawn before its last text
+  int16_t GaugeX = 52;
+  std::optional<BagBlit> Icon;
 };
-ItemDetails ItemDetailsOf(int16_t code);
-void DrawItemDetails(int16_t code);
+ItemDetails ItemDetailsOf(int16_t code, const ItemDetailsLayout& layout = kBagDetailsLayout);
+void DrawItemDetails(int16_t code, const ItemDetailsLayout& layout = kBagDetailsLayout);

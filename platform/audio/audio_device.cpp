@@ -7,9 +7,24 @@ namespace audio {
 
 double GainFromCentibels(int32_t centibels) { return std::pow(10.0, centibels / 2000.0); }
 
-int MixerVolume(int32_t centibels) {
-  const double volume = std::min(1.0, GainFromCentibels(centibels)) * 128.0;
-  return int(std::nearbyint(volume));
+namespace {
+
+// `top` is the level that is full mixer volume; wider than int32 so that the shift of an
+// extreme level cannot overflow.
+int ScaledMixerVolume(int32_t centibels, int32_t top) {
+  if (centibels <= kSilenceCentibels) return 0;
+  const int64_t below = std::min<int64_t>(0, int64_t(centibels) - top);
+  const double volume = std::pow(10.0, double(below) / 2000.0) * 128.0;
+  // The quietest level the game asks for must still be heard, not rounded away.
+  return std::max(1, int(std::nearbyint(volume)));
+}
+
+}  // namespace
+
+int MixerVolume(int32_t centibels) { return ScaledMixerVolume(centibels, 0); }
+
+int MusicMixerVolume(int32_t centibels) {
+  return ScaledMixerVolume(centibels, kMusicHeadroomCentibels);
 }
 
 }  // namespace audio

@@ -1,7 +1,7 @@
 #pragma once
 // Sound slots and music as the game's services use them: 32 numbered sound buffers (a
 // replayed slot restarts) and one piece of MIDI music that loops without end. Volumes are
-// hundredths of a decibel (0 = full); gains above full are clamped at the mixer's top.
+// hundredths of a decibel: 0 is full for sounds, the music runs up to +600 (below).
 #include <cstdint>
 #include <filesystem>
 
@@ -36,9 +36,18 @@ class Device {
   virtual void Beep() = 0;
 };
 
+// At or below this level a sound or the music is silent.
+inline constexpr int32_t kSilenceCentibels = -10000;
+// The loudest music level any screen sets (full music volume at 80 %). The mixer's scale
+// stops at full, so music is mapped this far down to keep every difference the game makes.
+inline constexpr int32_t kMusicHeadroomCentibels = 600;
+
 // 10^(cB / 2000).
 double GainFromCentibels(int32_t centibels);
-// The mixer's volume 0-128 for a level, clamped at 128.
+// The mixer's volume 0-128 for a sound level: 0 cB is 128, louder clamps there, anything
+// above the silence floor is at least 1.
 int MixerVolume(int32_t centibels);
+// The same for the music, with +600 cB as 128.
+int MusicMixerVolume(int32_t centibels);
 
 }  // namespace audio

@@ -143,7 +143,7 @@ class SdlMixerDevice : public Device {
     music_ = Mix_LoadMUS(file.string().c_str());
     if (!music_)
       throw DataError(file.string() + ": not a playable MIDI file (" + Mix_GetError() + ")");
-    Mix_VolumeMusic(MixerVolume(musicCentibels_));
+    Mix_VolumeMusic(MusicMixerVolume(musicCentibels_));
     Mix_PlayMusic(music_, -1);
   }
 
@@ -151,7 +151,7 @@ class SdlMixerDevice : public Device {
 
   void SetMusicVolume(int32_t centibels) override {
     musicCentibels_ = centibels;
-    Mix_VolumeMusic(MixerVolume(centibels));
+    Mix_VolumeMusic(MusicMixerVolume(centibels));
   }
 
   bool MusicPlaying() override { return open_ && Mix_PlayingMusic() != 0; }

@@ -69,9 +69,12 @@ class SdlBackend : public host::Backend {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
+    UpdateMouseMode();
   }
 
   void CloseWindow() override {
+    if (relative_) SDL_SetRelativeMouseMode(SDL_FALSE);
+    relative_ = false;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -108,24 +111,20 @@ class SdlBackend : public host::Backend {
 
   int32_t ShowCursor(bool show) override {
     cursorCount_ += show ? 1 : -1;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    UpdateMouseMode();
     return cursorCount_;
   }
 
   void OpenInput() override {
     if (inputOpen_) return;
-    // The game draws its own cursor from relative movement; without a display that
-    // supports it the movement is still read, so a refusal is not fatal.
-    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0)
-      std::fprintf(stderr, "tolvane: relative mouse mode unavailable: %s\n", SDL_GetError());
-    SDL_GetRelativeMouseState(nullptr, nullptr);
     inputOpen_ = true;
+    UpdateMouseMode();
   }
 
   void CloseInput() override {
     if (!inputOpen_) return;
-    SDL_SetRelativeMouseMode(SDL_FALSE);
     inputOpen_ = false;
+    UpdateMouseMode();
   }
 
   void ReadKeyboard(std::array<uint8_t, 256>& state) override {
@@ -139,7 +138,24 @@ class SdlBackend : public host::Backend {
 
   host::MouseReading ReadMouse() override {
     host::MouseReading m;
-    const Uint32 buttons = SDL_GetRelativeMouseState(&m.Dx, &m.Dy);
+    Uint32 buttons = 0;
+    if (relative_) {
+      buttons = SDL_GetRelativeMouseState(&m.Dx, &m.Dy);
+    } else {
+      // Motion is read from the pointer's position in the window; the pointer is brought
+      // back to the middle before it reaches an edge, where it could move no further.
+      SDL_PumpEvents();
+      int x = 0, y = 0;
+      buttons = SDL_GetMouseState(&x, &y);
+      if (havePosition_) {
+        m.Dx = x - lastX_;
+        m.Dy = y - lastY_;
+      }
+      lastX_ = x;
+      lastY_ = y;
+      havePosition_ = true;
+      KeepPointerInside(x, y);
+    }
     m.Left = (buttons & SDL_BUTTON_LMASK) != 0;
     m.Right = (buttons & SDL_BUTTON_RMASK) != 0;
     return m;
@@ -164,12 +180,52 @@ class SdlBackend : public host::Backend {
     SDL_Quit();
   }
 
+  // Relative mouse mode hides the pointer whatever the display count says, so it is used
+  // only while the game hides the pointer; a visible pointer is followed by position.
+  void UpdateMouseMode() {
+    const bool video = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    const bool relative = inputOpen_ && window_ && cursorCount_ < 0;
+    if (relative != relative_) {
+      if (relative) {
+        // Without a display that supports it the movement is still read by position, so
+        // a refusal is not fatal.
+        if (SDL_SetRelativeMouseMode(SDL_TRUE) == 0) {
+          relative_ = true;
+          SDL_GetRelativeMouseState(nullptr, nullptr);
+        } else {
+          std::fprintf(stderr, "tolvane: relative mouse mode unavailable: %s\n", SDL_GetError());
+        }
+      } else {
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        relative_ = false;
+      }
+      havePosition_ = false;
+    }
+    if (video) SDL_ShowCursor(cursorCount_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  void KeepPointerInside(int x, int y) {
+    if (!window_ || !inputOpen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0)
+      return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const int marginX = w / 4, marginY = h / 4;
+    if (x >= marginX && x < w - marginX && y >= marginY && y < h - marginY) return;
+    SDL_WarpMouseInWindow(window_, w / 2, h / 2);
+    lastX_ = w / 2;
+    lastY_ = h / 2;
+  }
+
   std::unique_ptr<audio::Device> audio_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int32_t cursorCount_ = 0;
   bool inputOpen_ = false;
+  bool relative_ = false;
+  // The pointer's last position in the window, while motion is read by position.
+  bool havePosition_ = false;
+  int lastX_ = 0, lastY_ = 0;
 };
 
 }  // namespace

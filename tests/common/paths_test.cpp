@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/data_error.h"
+#include "common/record_io.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +87,49 @@ TEST_F(ProgramFolderTest, GamePathsResolveIgnoringCase) {
   }
   // With several other spellings and no exact one, the choice is the same every time.
   EXPECT_EQ(GamePath("\\dat\\SAVE\\a.dlq"), root_ / "DAT" / "Save" / "a.dlq");
+}
+
+TEST_F(ProgramFolderTest, MessagesNameTheFileAsItIsReallyTried) {
+  const std::string root = root_.generic_string();
+  struct Case {
+    const char* message;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"\\dat\\dat\\DATA012.dlq: holds only 3 records",
+       root + "/DAT/Dat/Data012.dlq: holds only 3 records"},
+      {"\\dat\\save\\save02.dlq: cannot be opened",
+       root + "/DAT/save/save02.dlq: cannot be opened"},
+      {"in (\\dat\\x\\texture\\wall.bmp) and \\Record.txt, twice",
+       "in (" + root + "/DAT/x/Texture/Wall.BMP) and " + root + "/Record.txt, twice"},
+      // Only game paths: a talk text's "\" line break or a real path stays as it is.
+      {"text a\\b\\dat\\c", "text a\\b\\dat\\c"},
+      {"/tmp/x/dat/y: gone", "/tmp/x/dat/y: gone"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithShownPaths(c.message), c.shown) << c.message;
+  EXPECT_EQ(ShownPath("\\dat\\DAT\\data011.DLQ"), root + "/DAT/Dat/data011.dlq");
+  EXPECT_EQ(ShownPath("Data012.dlq"), "Data012.dlq");
+
+  // A record cut short names the file on disk.
+  RecordReader io(Bytes("ab"), "\\dat\\dat\\data012.dlq");
+  int32_t v = 0;
+  try {
+    io(v);
+    ADD_FAILURE() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(root + "/DAT/Dat/Data012.dlq: a signed 32-bit field"));
+  }
+}
+
+TEST_F(ProgramFolderTest, AMissingInstallationFolderIsNamed) {
+  EXPECT_EQ(MissingInstallationMessage(), "");  // "DAT" serves for "dat"
+  fs::rename(root_ / "DAT", root_ / "elsewhere");
+  const std::string message = MissingInstallationMessage();
+  EXPECT_THAT(message, HasSubstr((root_ / "dat").generic_string() + " was not found"));
+  EXPECT_THAT(message, HasSubstr("build/dat"));
+  Put(root_ / "dat", "a file, not a folder");
+  EXPECT_NE(MissingInstallationMessage(), "");
 }
 
 TEST_F(ProgramFolderTest, FileOperationsGoThroughGamePaths) {

@@ -4,6 +4,7 @@
 
 #include "common/record_io.h"
 #include "driver_run.h"
+#include "dungeon/map_state.h"
 #include "shell/data_tables.h"
 #include "shell/journal.h"
 #include "support/golden_png.h"
@@ -88,8 +89,13 @@ TEST_F(DriverJournal, SavedInADungeonThenContinuedMirrorsTheMapStatesBothWays) {
     Put("021.mapl5", "seen 021");
     Put("035.mapl5", "seen 035");
     Put("000.mapl2", "older game");
+    // The save stores the state of the map the player is in first.
+    MapState = MapStateType{};
+    MapState.AutomapGrid(3, 4) = 1;
+    const std::vector<uint8_t> stateBytes = MapStateBytes(MapState);
+    const std::string seen021(stateBytes.begin(), stateBytes.end());
     SaveJournalPage(2);
-    EXPECT_EQ(Get("021.mapl2"), "seen 021");
+    EXPECT_EQ(Get("021.mapl2"), seen021);
     EXPECT_EQ(Get("035.mapl2"), "seen 035");
     EXPECT_FALSE(Has("000.mapl2"));
     EXPECT_EQ(JournalIndex.JournalPageLocations[2], 0);
@@ -114,7 +120,7 @@ TEST_F(DriverJournal, SavedInADungeonThenContinuedMirrorsTheMapStatesBothWays) {
       for (int i : {12, 14, 16}) expected.EventVars[i] = 10101;
       for (int i : {13, 15}) expected.EventVars[i] = 1010;
       EXPECT_EQ(GameState, expected);
-      EXPECT_EQ(Get("021.mapl5"), "seen 021");
+      EXPECT_EQ(Get("021.mapl5"), seen021);
       EXPECT_EQ(Get("035.mapl5"), "seen 035");
       EXPECT_FALSE(Has("a10.mapl5"));
       EXPECT_EQ(Get("099.mapl5"), "tutorial");  // only ever deleted

@@ -111,6 +111,22 @@ class DriverRun : public ::testing::Test {
                       },
                       true, true});
   }
+  // Clicks, a press or a release a frame, until ready holds with the button up: clicks
+  // through talks, and backs out of a facility's screens with the right button.
+  void ClickUntil(const std::string& what, std::function<bool()> ready, bool right = false) {
+    auto down = std::make_shared<bool>(false);
+    steps_.push_back({"click until " + what, [] { return true; },
+                      [this, ready, down, right] {
+                        if (!*down && ready()) return true;
+                        *down = !*down;
+                        machine->SetButtons(!right && *down, right && *down);
+                        return false;
+                      },
+                      false, true});
+  }
+  void RightClickUntil(const std::string& what, std::function<bool()> ready) {
+    ClickUntil(what, std::move(ready), true);
+  }
   void ClickAt(float x, float y, bool right = false) {
     MoveTo(x, y);
     Click(right);
@@ -149,6 +165,16 @@ class DriverRun : public ::testing::Test {
     return RegionAt(0, 96, 96, 128, 16) && RegionAt(1, 96, 112, 128, 16);
   }
   static bool OnContinueScreen() { return RegionAt(3, 64, 184, 192, 48); }
+  // The exploration loop has set up its examine button's region.
+  static bool Exploring() {
+    const Hotspot& r = HotspotTable[4];
+    return r.X == 80 && r.Y == 160 && r.W == 32 && r.H == 32;
+  }
+  // Once a map is being explored, leaves it as a script that changes the map does.
+  void LeaveMapWhenExploring() {
+    WaitFor("exploring", Exploring);
+    Then("leave the map", [] { LeaveMapFlag = -1; });
+  }
   // The logical pixel (x, y) of the frame just presented (stretched two to one).
   uint16_t Pixel(int x, int y) const { return current_ ? current_->Row(2 * y)[2 * x] : 0; }
   int32_t Frame() const { return frame_; }

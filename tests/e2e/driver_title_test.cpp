@@ -182,7 +182,8 @@ TEST_F(DriverTitle, SkippingOrViewingTheOpeningPlaysTheChoiceSound) {
     ClickAt(53, 183);
     WaitFor("choice", OnOpeningChoice);
     ClickAt(160, float(104 + 16 * entry));
-    WaitFor("choice made", [] { return !OnOpeningChoice(); });
+    // The opening draws no regions of its own: the choice's stay set while it plays.
+    WaitFor("choice made", [this] { return !OnOpeningChoice() || Loaded(*machine, 30, "43.wav"); });
     Then("sound 43 in the scratch slot", [this, entry] {
       EXPECT_TRUE(Loaded(*machine, 30, "43.wav"));
       EXPECT_TRUE(Played(*machine, 30));

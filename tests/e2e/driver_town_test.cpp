@@ -111,7 +111,16 @@ TEST_F(DriverTown, FacilitiesPlayAtSixtyPercentFramedByWipes) {
     Then("note the volume calls",
          [this, before] { *before = machine->Recorder().CallsOf(AudioCall::kSetMusicVolume); });
     ClickAt(c.X, c.Y);
-    WaitFor("town again", TownReady);
+    WaitFor("inside", [this, before] {
+      return machine->Recorder().CallsOf(AudioCall::kSetMusicVolume).size() > before->size() ||
+             RegionAt(5, 16, 48, 144, 16);
+    });
+    // The town's regions come back only with the town, whose wipe reads no clicks.
+    Then("forget the town's regions", [] { HotspotTable = {}; });
+    // Out through the talks and screens.
+    RightClickUntil("town again",
+                    [] { return RegionAt(0, 224, 192, 64, 16) && RegionAt(4, 16, 64, 64, 16); });
+    WaitFor("town menu", TownReady);
     Then("the volume", [this, before, c] {
       const auto after = machine->Recorder().CallsOf(AudioCall::kSetMusicVolume);
       ASSERT_GE(after.size(), before->size() + 1);
@@ -140,7 +149,7 @@ TEST_F(DriverTown, StationDestinationsByStationCodeAndWarpPoint) {
       {101, false, {0, 1}, 40, 74, "035.map", 10, 3, 3},
       {111, false, {0, 1, 2}, 56, 74, "035.map", 10, 3, 3},
       {111, false, {0, 1, 2}, 40, 74, "021.map", 8, 3, 3},
-      {7, true, {0, 3}, 24, 196, "a10.map", 5, 6, 2},
+      {7, true, {0, 3}, 24, 196, "021.map", 5, 6, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.StationCode) + (c.Warp ? " with warp" : ""));
@@ -149,7 +158,7 @@ TEST_F(DriverTown, StationDestinationsByStationCodeAndWarpPoint) {
     Then("the story so far", [c] {
       GameState.StationCode = c.StationCode;
       if (c.Warp) {
-        GameState.WarpReturnMap = "a10.map";
+        GameState.WarpReturnMap = "021.map";
         GameState.WarpReturnX = 5;
         GameState.WarpReturnY = 6;
         GameState.WarpReturnFacing = 2;
@@ -165,6 +174,7 @@ TEST_F(DriverTown, StationDestinationsByStationCodeAndWarpPoint) {
     auto stops = std::make_shared<int>(0);
     Then("", [this, stops] { *stops = Calls(*machine, AudioCall::kStopMusic); });
     ClickAt(c.ClickX, c.ClickY);
+    LeaveMapWhenExploring();
     // The map is still the current one while the town wipes in.
     WaitFor("back from the trip",
             [] { return RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName != "town.map"; });
@@ -197,6 +207,7 @@ TEST_F(DriverTown, BackFromTheStationStaysInTown) {
   // The tutorial comes with the first trip only, and a second new game keeps it seen.
   EnterStation();
   ClickAt(74, 24);
+  LeaveMapWhenExploring();
   WaitFor("town", TownReady);
   Then("seen", [] { EXPECT_EQ(TutorialSeen, 1); });
   Press(kKeyEsc);
@@ -256,6 +267,7 @@ TEST_F(DriverTown, AResumedDungeonPageReentersItsMapBeforeTheTown) {
   Click();
   WaitFor("pages", OnContinueScreen);
   ClickAt(160, 112);
+  LeaveMapWhenExploring();
   WaitFor("back in town", [] { return RegionAt(4, 16, 64, 64, 16); });
   Then("the dungeon map was entered first", [] {
     EXPECT_EQ(GameState.CurrentMapName, "021.map");

@@ -20,11 +20,15 @@
 #include "common/record_io.h"
 #include "common/text_codec.h"
 #include "dungeon/map_files.h"
+#include "dungeon/map_loader.h"
 #include "dungeon/object_models.h"
 #include "platform/gfx/surface.h"
 #include "shell/data_tables.h"
 #include "shell/game_data.h"
 #include "shell/talk_table.h"
+#include "town/opening.h"
+#include "town/bag_grid.h"
+#include "town/bar.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -221,6 +225,31 @@ TEST_F(InstallationLint, EverySpriteCellIsDrawn) {
           for (int x = 24 * i; x < 24 * i + 24; ++x) drawn = drawn || s.Row(y)[x] != 0x0400;
         EXPECT_TRUE(drawn) << "hmap" << area << " room (" << i << ", " << j << ")";
       }
+  }
+}
+
+// The title copies cell k of title_select.bmp to (8, 168) while choice k is hovered, so the
+// cell must mark that choice inside its own rows and leave the other choices' rows alone.
+TEST_F(InstallationLint, EachTitleHighlightMarksItsOwnChoice) {
+  const gfx::Surface s = gfx::LoadBmp(kDat / "pic" / "title_select.bmp");
+  // The title's click regions, in the cell's coordinates.
+  const Cell choices[3] = {
+      {26 - 8, 174 - 168, 55, 18}, {12 - 8, 196 - 168, 53, 14}, {48 - 8, 217 - 168, 24, 14}};
+  auto visibleIn = [&](int cell, const Cell& rows, int x0, int x1) {
+    int n = 0;
+    for (int y = rows.Y; y < rows.Y + rows.H; ++y)
+      for (int x = x0; x < x1; ++x) n += s.Row(64 * cell + y)[x] != 0x0400;
+    return n;
+  };
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("cell " + std::to_string(k));
+    // Inside the choice's own rows and under its text, well beyond the letters alone.
+    EXPECT_GT(visibleIn(k, choices[k], choices[k].X, choices[k].X + choices[k].W),
+              choices[k].W * choices[k].H / 2);
+    for (int other = 0; other < 3; ++other) {
+      const int stray = other == k ? 0 : visibleIn(k, choices[other], 0, 80);
+      EXPECT_EQ(stray, 0) << "choice " << other;
+    }
   }
 }
 
@@ -454,6 +483,54 @@ TEST_F(InstallationLint, TalkTextsFitTheTalkWindow) {
   }
 }
 
+// The notebook draws a memo's title in its 120-pixel box from 2 pixels in, and its
+// subtitle in the message window.
+TEST_F(InstallationLint, MemoTitlesFitTheirBoxes) {
+  ReadMemoTable();
+  for (const MemoRecord& m : MemoTable) {
+    EXPECT_LE(gfx::TextWidth(m.Title), 116) << m.Title;
+    EXPECT_LE(gfx::TextWidth(m.Subtitle), 312) << m.Subtitle;
+  }
+}
+
+// The report shows report1.bmp only in the earned medals' strips and the rows below them,
+// so a line of the sheet that crossed a strip's edge would be cut in half.
+TEST_F(InstallationLint, TheReportSheetDiffersOnlyInsideItsStrips) {
+  const gfx::Surface plain = gfx::LoadBmp(kDat / "pic" / "report0.bmp");
+  const gfx::Surface stamped = gfx::LoadBmp(kDat / "pic" / "report1.bmp");
+  ASSERT_EQ(plain.Width, stamped.Width);
+  ASSERT_EQ(plain.Height, stamped.Height);
+  auto inStrip = [](int y) {
+    std::vector<ReportStrip> strips = {kReportFooter};
+    for (int m = 0; m < 6; ++m) strips.push_back(MedalStrip(m));
+    for (const ReportStrip& r : strips)
+      if (y >= r.Top && y < r.Top + r.Rows) return true;
+    return false;
+  };
+  for (int y = 0; y < plain.Height; ++y) {
+    const bool differs = !std::equal(plain.Row(y), plain.Row(y) + plain.Width, stamped.Row(y));
+    EXPECT_TRUE(!differs || inStrip(y)) << "row " << y;
+  }
+}
+
+// The peddler's buy-back offer is made from an equipment name at run time.
+TEST_F(InstallationLint, BuyBackOffersFitTheTalkWindow) {
+  ReadWeaponTable();
+  ReadShieldTable();
+  ReadArmourTable();
+  ReadAccessoryTable();
+  int16_t longest = 0;
+  for (int16_t category = 0; category <= 3; ++category) {
+    const int16_t kinds = category == 0 || category == 3 ? 21 : 16;
+    for (int16_t kind = 0; kind < kinds; ++kind) {
+      const int16_t code = int16_t(100 * category + kind);
+      if (gfx::TextWidth(ItemName(code)) > gfx::TextWidth(ItemName(longest))) longest = code;
+    }
+  }
+  SCOPED_TRACE("item " + std::to_string(longest));
+  ExpectFitsTheMessageWindow(BuyBackOfferText(longest));
+}
+
 bool Blocks(uint8_t wall) { return wall == 0 || wall == 1; }
 
 // The cells the player can reach from a start, through floors, open sides and present
@@ -532,6 +609,71 @@ TEST_F(InstallationLint, MapsStayWithinTheGamesRanges) {
       EXPECT_NE(m.Cells(e.X, e.Y, kFloorLayer), kNoCell);
     }
   }
+}
+
+TEST_F(InstallationLint, MapsSitInTheirAreasRoomsAndHoldMapChangesOnlyWhereMeant) {
+  ReadAreaRoomTable();
+  for (const std::string& name : MapNames()) {
+    SCOPED_TRACE(name + ".map");
+    EXPECT_NE(std::string("0123456789abcd").find(name[0]), std::string::npos) << "area code";
+    // Unused command slots hold 20: a 0 is a map change, which the auto-map marks as an exit.
+    const Map m = ReadMap(name);
+    for (int i = 0; i < kMapEventCount; ++i)
+      for (int c = 0; c < 25; ++c)
+        if (m.Events[size_t(i)].Commands[size_t(c)] == 0) {
+          EXPECT_FALSE(m.Events[size_t(i)].Args(c, 0).empty()) << "record " << i << " slot " << c;
+        }
+    if (name == "099") continue;  // the tutorial belongs to no area map
+    const int16_t area = AreaIndexOf(name + ".map", -1);
+    ASSERT_TRUE(area >= 0 && area <= 13);
+    int rooms = 0;
+    for (const std::string& room : AreaRoomTable[size_t(area)].Rooms.Items) rooms += room == name;
+    EXPECT_EQ(rooms, 1) << "room entries in area " << area;
+  }
+}
+
+// The first vaults show every kind of cell and object the exploration treats apart.
+TEST_F(InstallationLint, TheFirstVaultsShowEveryKindOfCell) {
+  const Map m = ReadMap("000");
+  std::set<int> walls, floors;
+  for (int y = 0; y < kMapSize; ++y)
+    for (int x = 0; x < kMapSize; ++x) {
+      floors.insert(m.Cells(x, y, kFloorLayer));
+      for (int side = 0; side < 4; ++side) walls.insert(m.Cells(x, y, kWallLayer + side));
+    }
+  for (int code : {0, 1, 12, 37}) EXPECT_TRUE(walls.contains(code)) << "wall " << code;
+  EXPECT_TRUE(floors.contains(60));
+  bool oneSided = false;
+  for (int y = 0; y < kMapSize; ++y)
+    for (int x = 0; x + 1 < kMapSize; ++x) {
+      const bool floorsBoth =
+          m.Cells(x, y, kFloorLayer) != kNoCell && m.Cells(x + 1, y, kFloorLayer) != kNoCell;
+      const bool a = m.Cells(x, y, kWallLayer + 2) <= 1, b = m.Cells(x + 1, y, kWallLayer) <= 1;
+      oneSided = oneSided || (floorsBoth && a != b);
+    }
+  for (int y = 0; y + 1 < kMapSize; ++y)
+    for (int x = 0; x < kMapSize; ++x) {
+      const bool floorsBoth =
+          m.Cells(x, y, kFloorLayer) != kNoCell && m.Cells(x, y + 1, kFloorLayer) != kNoCell;
+      const bool a = m.Cells(x, y, kWallLayer + 3) <= 1, b = m.Cells(x, y + 1, kWallLayer + 1) <= 1;
+      oneSided = oneSided || (floorsBoth && a != b);
+    }
+  EXPECT_TRUE(oneSided) << "a wall that blocks from one side only";
+  bool bridge = false, emblem = false, exit = false;
+  for (int i = 0; i < 32; ++i) {
+    const MapEventRecord& r = m.Events[size_t(i)];
+    if (r.Present != -1) continue;
+    bridge = bridge || (r.WalkOver != 0 && m.Cells(r.X, r.Y, kFloorLayer) == kNoCell);
+    emblem = emblem || r.Kind == 31;
+    for (int c = 0; c < 20; ++c) exit = exit || r.Commands[size_t(c)] == 0;
+  }
+  EXPECT_TRUE(bridge) << "a floorless cell under a walk-over object";
+  EXPECT_TRUE(emblem) << "a floor emblem";
+  EXPECT_TRUE(exit) << "an exit";
+  bool onStart = false;
+  for (const EnemyPlacement& e : m.Enemies)
+    onStart = onStart || (e.Active == -1 && e.X == 9 && e.Y == 2);
+  EXPECT_TRUE(onStart) << "an enemy on the arrival cell";
 }
 
 struct StationMap {

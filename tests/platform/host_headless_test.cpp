@@ -215,9 +215,9 @@ TEST(MixerVolume, GainOfHundredthsOfADecibelClampedAtTheTop) {
     int32_t centibels;
     int volume;
   };
-  // 128 * 10^(cB / 2000), rounded.
+  // 128 * 10^(cB / 2000), rounded, and at least 1 above the silence floor.
   const Case cases[] = {{0, 128},    {600, 128}, {2000, 128}, {-600, 64},
-                        {-2000, 13}, {-5000, 0}, {-10000, 0}};
+                        {-2000, 13}, {-5000, 1}, {-10000, 0}};
   for (const Case& c : cases) EXPECT_EQ(audio::MixerVolume(c.centibels), c.volume) << c.centibels;
 }
 

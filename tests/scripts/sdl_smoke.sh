@@ -2,7 +2,9 @@
 # The real SDL backend as a new player's machine runs it: under an X server (Xvfb when
 # there is no display) the game window opens, a sound and a MIDI piece play on SDL's disk
 # audio driver, and frames are presented. The audio written must not be silence, also
-# after the half-second sound has ended (the music).
+# after the half-second sound has ended (the music). Then the pointer: with ShowMouse 1
+# the system pointer shows over the window, with 0 it does not, and in both the mouse
+# moves the game's own cursor.
 # Usage: sdl_smoke.sh BUILD_DIR [SOURCE_DIR]
 set -euo pipefail
 build=${1:?build folder}
@@ -74,3 +76,36 @@ after=$(tail -c +176401 "$audio" | tr -d '\000' | wc -c)
 total=$(wc -c < "$audio")
 echo "sdl_smoke: $total bytes of audio, $after non-zero after the first second"
 [ "$after" -gt 0 ] || { echo "sdl_smoke: the music was silent" >&2; exit 1; }
+
+# The pointer, as the setting ShowMouse 1 and 0 leave it.
+probe="$build/tests/x_pointer"
+[ -x "$probe" ] || { echo "sdl_smoke: $probe not built" >&2; exit 1; }
+command -v xdotool >/dev/null || { echo "sdl_smoke: no xdotool" >&2; exit 1; }
+pointer_run() {
+  local show=$1 out="$work/pointer$1.txt" pid tries=0 px py visible cx cy
+  env ${renderer:+SDL_RENDER_DRIVER=$renderer SDL_FRAMEBUFFER_ACCELERATION=0} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    timeout -k 10 120 "$replay" --sdl-smoke --frames 60 --show-mouse "$show" >"$out" 2>&1 &
+  pid=$!
+  until xdotool search --name '^tolvane$' >/dev/null 2>&1; do
+    ((++tries < 100)) || { echo "sdl_smoke: no game window" >&2; kill "$pid"; return 1; }
+    sleep 0.1
+  done
+  sleep 0.5
+  for _ in 1 2 3 4 5; do
+    xdotool mousemove_relative -- 12 8
+    sleep 0.05
+  done
+  read -r px py visible < <("$probe")
+  wait "$pid" || { cat "$out" >&2; return 1; }
+  read -r cx cy < <(sed -n 's/.*game cursor from (160, 120) to (\([0-9.]*\), \([0-9.]*\)).*/\1 \2/p' "$out")
+  echo "sdl_smoke: ShowMouse $show: pointer at $px,$py with $visible visible pixels; game cursor at $cx,$cy"
+  if [ "$show" = 1 ]; then
+    [ "$visible" -gt 0 ] || { echo "sdl_smoke: the pointer is hidden with ShowMouse 1" >&2; return 1; }
+  else
+    [ "$visible" -eq 0 ] || { echo "sdl_smoke: the pointer shows with ShowMouse 0" >&2; return 1; }
+  fi
+  awk -v x="$cx" -v y="$cy" 'BEGIN { exit !(x > 160 && y > 120) }' ||
+    { echo "sdl_smoke: the mouse did not move the game's cursor" >&2; return 1; }
+}
+pointer_run 1
+pointer_run 0

@@ -11,6 +11,7 @@
 #include "battle/enemy_record.h"
 #include "common/data_error.h"
 #include "common/paths.h"
+#include "common/record_io.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/backend.h"
 #include "shell/data_tables.h"
@@ -161,14 +162,45 @@ TEST_F(LoadGameDataTest, AnExistingJournalIndexIsReadNotRewritten) {
   EXPECT_EQ(ReadGameFile("\\dat\\save\\savedata.dlq"), bytes);
 }
 
-TEST_F(LoadGameDataTest, AShortJournalIndexIsAClearError) {
-  folder_.Write("save/savedata.dlq", std::vector<uint8_t>(40, 0));
-  try {
-    LoadGameData();
-    FAIL();
-  } catch (const DataError& e) {
-    EXPECT_NE(std::string(e.what()).find("savedata.dlq: holds 40 bytes"), std::string::npos)
-        << e.what();
+TEST_F(LoadGameDataTest, AShortJournalIndexReadsAsFilledUpWithZeros) {
+  JournalIndexType saved;
+  saved.JournalPageChapters = {2, 255, 6, 1, 9};
+  saved.JournalPageLevels = {7, 0x01020304, 3, 0, 123};
+  saved.JournalPageLocations = {3, 255, 8, 10, 77};
+  saved.JournalSpare = {1, 2, 3, 4, 5};
+  saved.CurrentJournalPage = 2;
+  const std::vector<uint8_t> whole = RecordBytes(saved);
+  for (std::size_t size : {0u, 10u, 40u, 41u, 42u}) {
+    std::vector<uint8_t> bytes = whole;
+    bytes.resize(size, 0);
+    folder_.Write("save/savedata.dlq", bytes);
+    std::vector<uint8_t> filled = bytes;
+    filled.resize(41, 0);
+    RecordReader io(filled, "expected");
+    JournalIndexType expected;
+    io(expected);
+
+    testing::internal::CaptureStderr();
+    ASSERT_NO_THROW(LoadGameData()) << size;
+    const std::string note = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(JournalIndex, expected) << size;
+    if (size == 10) {  // the chapters, the first level and one byte of the second
+      EXPECT_EQ(JournalIndex.JournalPageChapters, saved.JournalPageChapters);
+      EXPECT_EQ(JournalIndex.JournalPageLevels[0], 7);
+      EXPECT_EQ(JournalIndex.JournalPageLevels[1], 0x04);
+      EXPECT_EQ(JournalIndex.CurrentJournalPage, 0);
+    }
+    if (size < 41) {
+      EXPECT_NE(note.find("savedata.dlq: holds " + std::to_string(size) + " bytes"),
+                std::string::npos)
+          << note;
+    } else {
+      EXPECT_EQ(note, "") << size;
+    }
+    // Read, not rewritten; the next write replaces it whole.
+    EXPECT_EQ(ReadGameFile("\\dat\\save\\savedata.dlq"), bytes);
+    ASSERT_TRUE(WriteJournalIndexFile());
+    EXPECT_EQ(ReadGameFile("\\dat\\save\\savedata.dlq"), RecordBytes(expected));
   }
 }
 

@@ -105,6 +105,12 @@ TEST(JournalRules, LevelIsTheMeanOfTheSkillsHalvesToEven) {
   }
 }
 
+TEST(JournalRules, PageRowLine) {
+  EXPECT_EQ(JournalPageRowLine(1, 12), "2/4page            level:12");
+  EXPECT_EQ(JournalPageRowLine(0, 0), "1/4page            level:0");
+  EXPECT_EQ(JournalPageRowLine(3, 99), "4/4page            level:99");
+}
+
 TEST(JournalRules, LocationAndChapterTexts) {
   EXPECT_EQ(JournalLocationText(0), "location:蛇の道");
   EXPECT_EQ(JournalLocationText(1), "location:王の霊廟");
@@ -257,11 +263,16 @@ class JournalPageCheck : public Journal {
     g.AreaIndex = 13;
     g.PlayerRoomX = 4;
     g.PlayerRoomY = 5;
+    g.SkillLevel = {1, 99, 1, 99};
+    g.TitleState[11] = 2;
     g.CursorShape = 5;
     g.WarpReturnMap = "035.map";
     g.WarpReturnX = 19;
     g.WarpReturnY = 0;
     g.WarpReturnFacing = 3;
+    g.StoryStage = 6;
+    g.ArmourDurability[0] = 0;
+    g.ArmourDurability[20] = 255;
     return g;
   }
 };
@@ -272,6 +283,9 @@ TEST_F(JournalPageCheck, ValuesOutsideTheirArraysAreRefused) {
     std::function<void(GameStateType&)> Break;
   };
   const Case cases[] = {
+      {"StoryStage", [](GameStateType& g) { g.StoryStage = 7; }},
+      {"ArmourDurability(3)", [](GameStateType& g) { g.ArmourDurability[3] = -1; }},
+      {"ArmourDurability(20)", [](GameStateType& g) { g.ArmourDurability[20] = 256; }},
       {"PlayerTileX", [](GameStateType& g) { g.PlayerTileX = 20; }},
       {"PlayerTileY", [](GameStateType& g) { g.PlayerTileY = 255; }},
       {"PlayerFacing", [](GameStateType& g) { g.PlayerFacing = 4; }},
@@ -294,6 +308,10 @@ TEST_F(JournalPageCheck, ValuesOutsideTheirArraysAreRefused) {
       {"WarpReturnX", [](GameStateType& g) { g.WarpReturnX = 20; }},
       {"WarpReturnY", [](GameStateType& g) { g.WarpReturnY = -1; }},
       {"WarpReturnFacing", [](GameStateType& g) { g.WarpReturnFacing = 4; }},
+      {"SkillLevel(0)", [](GameStateType& g) { g.SkillLevel[0] = 0; }},
+      {"SkillLevel(3)", [](GameStateType& g) { g.SkillLevel[3] = 100; }},
+      {"TitleState(4)", [](GameStateType& g) { g.TitleState[4] = 3; }},
+      {"TitleState(12)", [](GameStateType& g) { g.TitleState[12] = 1; }},
   };
   ASSERT_EQ(JournalPageProblem(GoodState()), std::nullopt);
   for (const Case& c : cases) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/data_error.h"
+#include "platform/audio/audio_device.h"
 #include "shell/headless_game.h"
 
 namespace {
@@ -98,6 +102,58 @@ TEST_F(Sound, EffectVolumeIsFixedWhenTheBufferIsMade) {
   ConfigRecord.EffectVolume = 50;
   PlaySound(1);
   EXPECT_EQ(Rec().CallsOf(C::kPlaySound).back().Centibels, -5000);
+}
+
+// What the mixer plays: every music level the settings and screens make keeps its distance
+// below the loudest (+600 cB is full), and no effect setting rounds to silence.
+TEST_F(Sound, GameVolumesReachTheMixerWithTheirDifferences) {
+  struct MusicCase {
+    int16_t musicVolume;
+    int32_t percent;
+    int mixer;
+  };
+  const MusicCase music[] = {
+      {100, 80, 128}, {90, 80, 67}, {80, 80, 35}, {60, 80, 10}, {0, 80, 1},
+      {100, 60, 26},  {90, 60, 16}, {80, 60, 10}, {60, 60, 4},  {0, 60, 1},
+  };
+  std::vector<int32_t> levels;
+  for (const MusicCase& c : music) {
+    ConfigRecord.MusicVolume = c.musicVolume;
+    SetMusicVolume(c.percent);
+    const int32_t cB = Rec().MusicCentibels();
+    levels.push_back(cB);
+    const int got = audio::MusicMixerVolume(cB);
+    EXPECT_EQ(got, c.mixer) << c.musicVolume << " at " << c.percent;
+    // The ratio to full is the gain below the loudest level, within the scale's rounding.
+    const double want = 128.0 * audio::GainFromCentibels(cB - 600);
+    EXPECT_NEAR(got, want, c.musicVolume == 0 ? 1.0 : 0.5) << c.musicVolume << " " << c.percent;
+  }
+  EXPECT_EQ(levels.front(), 600);
+  // Levels the game tells apart stay apart and in order; louder than the loudest clamps.
+  for (int32_t a : levels)
+    for (int32_t b : levels) {
+      const bool kept = a <= b || audio::MusicMixerVolume(a) > audio::MusicMixerVolume(b);
+      EXPECT_TRUE(kept) << a << " " << b;
+    }
+  EXPECT_EQ(audio::MusicMixerVolume(2000), 128);
+  EXPECT_EQ(audio::MusicMixerVolume(-10000), 0);
+
+  struct EffectCase {
+    int16_t effectVolume;
+    int mixer;
+  };
+  const EffectCase effects[] = {{0, 1},  {1, 1},  {4, 1},   {5, 1},
+                                {10, 1}, {25, 7}, {44, 64}, {50, 128}};
+  for (const EffectCase& c : effects) {
+    ConfigRecord.EffectVolume = c.effectVolume;
+    LoadSound("43.wav", 30);
+    EXPECT_EQ(audio::MixerVolume(Rec().Slot(30).Centibels), c.mixer) << c.effectVolume;
+  }
+  // The floor: only at -10000 and below is a sound silent.
+  EXPECT_EQ(audio::MixerVolume(-9999), 1);
+  EXPECT_EQ(audio::MixerVolume(-10000), 0);
+  EXPECT_EQ(audio::MixerVolume(INT32_MIN), 0);
+  EXPECT_EQ(audio::MusicMixerVolume(INT32_MAX), 128);
 }
 
 TEST_F(Sound, PlaySoundIsSilentWhileQuitToTitleIsSet) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/data_error.h"
+#include "common/paths.h"
 #include "common/record_io.h"
 #include "shell/data_tables.h"
 #include "support/installation_fixture.h"
@@ -128,7 +129,8 @@ TEST(TableRecords, ShortFilesNameTheFileAndWhatIsShort) {
   for (const Case& c : cases) {
     ShieldTableType table;
     std::string message = ErrorOf([&] { ParseTable(c.bytes, "\\dat\\dat\\data002.dlq", table); });
-    EXPECT_NE(message.find("\\dat\\dat\\data002.dlq"), std::string::npos)
+    // Named as the file really tried, below the program folder.
+    EXPECT_NE(message.find(ShownPath("\\dat\\dat\\data002.dlq") + ": "), std::string::npos)
         << c.name << ": " << message;
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << ": " << message;
   }

@@ -3,6 +3,8 @@
 // that tests in one process do not see each other's runs.
 #include "battle/battle.h"
 #include "battle/magic_circle.h"
+#include "dungeon/exploration.h"
+#include "dungeon/map_state.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/display.h"
 #include "shell/flags.h"
@@ -50,6 +52,10 @@ inline void ResetProcessState() {
   CircleLastVertexX = CircleLastVertexY = 0.0f;
   CircleDrawing = 0;
   MapEnemies = {};
+  InputCooldown = 0;
+  WavePhase = 0;
+  Twinkles = {};
+  MapState = MapStateType{};
 }
 
 }  // namespace test_support

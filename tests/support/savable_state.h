@@ -1,6 +1,6 @@
 #pragma once
 // The smallest game state that a journal page check accepts: a bag with the starting
-// weapon, a potion and the notebook in its corner, the weapon worn.
+// weapon, a potion and the notebook in its corner, the weapon worn, every skill at 1.
 #include <string>
 
 #include "shell/game_state.h"
@@ -17,6 +17,7 @@ inline GameStateType SavableState(const std::string& map) {
   g.BagGrid(3, 3) = 999;
   g.EquippedWeapon = 1;
   g.EquippedShield = 99;
+  g.SkillLevel = {1, 1, 1, 1};
   return g;
 }
 

@@ -82,7 +82,8 @@ TEST_F(TownMenu, ClickOutsideDoesNothingAndTheBagComesBackWithoutAnimation) {
   int32_t f = MoveTo(12, 150, 40);
   Click(f + 1, 0);
   Click(f + 4, 1);
-  f = MoveTo(f + 6, 0, 75);  // down onto the bar at (150, 115)
+  Click(f + 7, 1);           // the bag closes again
+  f = MoveTo(f + 9, 0, 75);  // down onto the bar at (150, 115)
   Click(f + 1, 0);
   EXPECT_EQ(RunTownMenu(), 1);
   EXPECT_EQ(machine->PresentedFrames(), f + 1);

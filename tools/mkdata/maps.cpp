@@ -11,8 +11,8 @@
 // An object's or the entry's script follows it, one command a line, indented: a command
 // code or name (goto 0, model 1, trap 5, give 6, set 7, remove 8, if 9, else 10, endif 11,
 // message 13, move 14, coins 15, scene 16, memo 17, spell 18, sound 19, end 20) and up to
-// four arguments, quoted or bare. Records not written are absent objects with no script;
-// enemy slots not written are empty.
+// four arguments, quoted or bare. Unused command slots hold 20. Records not written are
+// absent objects with no script; enemy slots not written are empty.
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -111,6 +111,9 @@ void CheckMessage(const std::string& text, const std::function<void(std::string)
 MapSource ParseMap(const fs::path& file) {
   MapSource m;
   m.Cells.Bytes.fill(kNoCell);
+  // Unused command slots hold 20 (end), never 0: the auto-map takes a 0 among the first
+  // 20 commands for a map change and marks the object as an exit.
+  for (MapEventRecord& r : m.Events) r.Commands.fill(20);
   std::map<char, int> legend{{'.', 255}};
   std::istringstream in(LoadText(file));
   std::vector<std::string> lines;

@@ -1,5 +1,6 @@
 // Portraits, the cat's faces and the sheets with cells of their own: menu highlights, game
 // over frames, staff roll, area maps, tutorial hints, report and memo pages.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/mkdata/art_pictures.h"
@@ -97,21 +98,31 @@ void Cat(Canvas& c, int32_t x0, int32_t mood) {
 }
 
 void TitleSelect(const fs::path& pic, const nlohmann::json& texts) {
-  // Each 80 x 64 highlight covers the menu area (8, 168) of the title with one entry lit.
+  // Each 80 x 64 highlight covers the menu area (8, 168) of the title with one entry lit:
+  // a glowing box inside the cell, and an arrow on the side where the entry leaves room.
   Canvas c(144, 192);
   const auto& menu = texts.at("menu");
   const int32_t pos[3][2] = {{18, 8}, {4, 29}, {34, 50}};
   for (int32_t h = 0; h < 3; ++h) {
     const int32_t y0 = 64 * h;
+    const double mid = y0 + pos[h][1] + 6.0;
     const std::string item = menu.at(h).get<std::string>();
     const int32_t w = TextWidth(item);
-    c.Fill(pos[h][0] - 3, y0 + pos[h][1] - 2, w + 6, 16, Hex(0x302048));
-    c.Frame(pos[h][0] - 3, y0 + pos[h][1] - 2, w + 6, 16, Hex(0xe0c070));
+    const int32_t left = pos[h][0] - 3;
+    const int32_t boxW = std::min(w + 6, 80 - left);
+    const int32_t top = y0 + pos[h][1] - 2;
+    const int32_t glowLeft = std::max(0, left - 1);
+    c.Frame(glowLeft, top - 1, std::min(80, left + boxW + 1) - glowLeft, 18, Hex(0x8a6a38));
+    c.Fill(left, top, boxW, 16, Hex(0x302048));
+    c.Frame(left, top, boxW, 16, Hex(0xe0c070));
     TextShadowed(c, pos[h][0], y0 + pos[h][1], item, Hex(0xfff0a0), kInk);
-    c.Polygon({{pos[h][0] - 10.0, y0 + pos[h][1] + 1.0},
-               {pos[h][0] - 4.0, y0 + pos[h][1] + 6.0},
-               {pos[h][0] - 10.0, y0 + pos[h][1] + 11.0}},
-              Hex(0xffd040));
+    const double right = left + boxW + 2.0;
+    if (pos[h][0] >= 10) {
+      c.Polygon({{pos[h][0] - 10.0, mid - 5}, {pos[h][0] - 4.0, mid}, {pos[h][0] - 10.0, mid + 5}},
+                Hex(0xffd040));
+    } else if (right + 7 <= 80) {
+      c.Polygon({{right + 7, mid - 5}, {right + 1, mid}, {right + 7, mid + 5}}, Hex(0xffd040));
+    }
   }
   WriteBmp(pic / "title_select.bmp", c);
 }

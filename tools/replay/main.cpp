@@ -2,7 +2,7 @@
 // frames as PNG files.
 //
 //   replay [--seed N] [--frames N] [--folder DIR] [--out DIR] [--last FILE.png] SCRIPT
-//   replay --sdl-smoke [--frames N]
+//   replay --sdl-smoke [--frames N] [--show-mouse 0|1]
 //
 //   --seed N      the virtual clock starts at N (at least 1001, default 100000); the game
 //                 seeds its random generator from that clock, so a seed and a script
@@ -15,6 +15,8 @@
 //   --last FILE   writes the last presented frame when the program ends
 //   --sdl-smoke   on the real SDL backend: opens the window, plays a sound and a MIDI
 //                 piece of its own, presents frames, and reports
+//   --show-mouse  with --sdl-smoke, 0 hides the system pointer as the setting
+//                 ShowMouse 0 does (default 1, shown)
 //
 // The script holds one event a line; "#" starts a comment. FRAME is the number of frames
 // presented when the event takes effect (0 = from the start):
@@ -48,7 +50,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: replay [--seed N] [--frames N] [--folder DIR] [--out DIR] "
                "[--last FILE.png] SCRIPT\n"
-               "       replay --sdl-smoke [--frames N]\n");
+               "       replay --sdl-smoke [--frames N] [--show-mouse 0|1]\n");
   return 2;
 }
 
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
   ReplayOptions options;
   bool smoke = false;
   bool framesGiven = false;
+  int32_t showMouse = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
     } else if (a == "--frames" && hasValue) {
       if (!Number(argv[++i], options.MaxFrames) || options.MaxFrames < 1) return Usage();
       framesGiven = true;
+    } else if (a == "--show-mouse" && hasValue) {
+      if (!Number(argv[++i], showMouse)) return Usage();
     } else if (a == "--folder" && hasValue) {
       options.Folder = argv[++i];
     } else if (a == "--out" && hasValue) {
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (smoke) return RunSdlSmoke(framesGiven ? options.MaxFrames : 60);
+  if (smoke) return RunSdlSmoke(framesGiven ? options.MaxFrames : 60, showMouse != 0);
   if (options.Script.empty()) return Usage();
   return RunReplay(options);
 }

@@ -15,6 +15,7 @@ struct ReplayOptions {
 
 // Runs the game on the headless backend; returns the program's exit code.
 int RunReplay(const ReplayOptions& options);
-// Opens the SDL window, plays a sound and a MIDI piece and presents frames; 0 when all of
-// it worked.
-int RunSdlSmoke(int frames);
+// Opens the SDL window, plays a sound and a MIDI piece and presents frames, moving the
+// game's cursor by the mouse, with the system pointer shown or hidden; 0 when all of it
+// worked.
+int RunSdlSmoke(int frames, bool showMouse);

@@ -14,6 +14,10 @@
 int RunReplay(const ReplayOptions& options) {
   try {
     if (options.Folder) SetProgramFolder(*options.Folder);
+    if (const std::string missing = MissingInstallationMessage(); !missing.empty()) {
+      std::fprintf(stderr, "replay: %s\n", missing.c_str());
+      return 1;
+    }
     auto script = headless::LoadScript(options.Script);
     script.push_back({options.MaxFrames, headless::ScriptEvent::kClose, 0, 0, ""});
     auto backend = std::make_unique<headless::Backend>(std::move(script), options.Seed);
@@ -32,7 +36,7 @@ int RunReplay(const ReplayOptions& options) {
     ConfigRecord = ReadConfigFile();
     RunGame();
   } catch (const DataError& e) {
-    std::fprintf(stderr, "replay: %s\n", e.what());
+    std::fprintf(stderr, "replay: %s\n", WithShownPaths(e.what()).c_str());
     return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "replay: cannot go on: %s\n", e.what());

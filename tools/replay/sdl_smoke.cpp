@@ -16,6 +16,7 @@
 #include "shell/display.h"
 #include "shell/drawing.h"
 #include "shell/frame_end.h"
+#include "shell/input.h"
 #include "shell/journal_index.h"
 #include "shell/sound.h"
 #include "tools/replay/replay.h"
@@ -82,7 +83,7 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 
 }  // namespace
 
-int RunSdlSmoke(int frames) {
+int RunSdlSmoke(int frames, bool showMouse) {
   std::filesystem::path folder;
   try {
     char pattern[] = "/tmp/tolvane-sdl-smoke-XXXXXX";
@@ -109,8 +110,16 @@ int RunSdlSmoke(int frames) {
     PlayMusic("dolor.mid");
     const bool musicStarted = audio.MusicPlaying();
 
+    // As the driver hides the pointer when the settings ask for it.
+    if (!showMouse) {
+      while (ShowCursor(false) >= 0) DoEvents();
+    }
+    CursorX = 160;
+    CursorY = 120;
+
     const int32_t start = timeGetTime();
     for (int f = 0; f < frames; ++f) {
+      PollMouse();
       ClearScreen();
       DrawWindow(20, 20, 280, 100, 1);
       FillRect(255, 200, 0, int16_t(20 + (f * 4) % 260), 150, 40, 40);
@@ -124,6 +133,8 @@ int RunSdlSmoke(int frames) {
                 host::Current().Describe().c_str(), frames, elapsed,
                 soundStarted ? "played" : "NOT played",
                 musicStarted && musicStill ? "playing" : "NOT playing");
+    std::printf("sdl smoke: pointer %s; game cursor from (160, 120) to (%g, %g)\n",
+                showMouse ? "shown" : "hidden", double(CursorX), double(CursorY));
     ShutdownSystem();
     host::Current().CloseWindow();
     std::filesystem::remove_all(folder);

@@ -1,0 +1,114 @@
+#include "dungeon/map_state.h"
+
+#include <cstdlib>
+
+#include "common/data_error.h"
+#include "common/paths.h"
+#include "common/record_io.h"
+#include "dungeon/map_files.h"
+#include "shell/drawing.h"
+#include "shell/game_state.h"
+
+MapStateType MapState;
+
+namespace {
+
+constexpr uint8_t kAutomapSlot = 6;
+constexpr int16_t kAutomapX = 232;
+constexpr int16_t kAutomapY = 160;
+constexpr uint8_t kVisited = 1;
+constexpr uint8_t kExitMark = 2;
+
+void FillMark(int a, int b, uint8_t mark) {
+  if (mark == kVisited)
+    FillRectOnSlot(kAutomapSlot, 0, 96, 232, int16_t(4 * a), int16_t(4 * b), 4, 4);
+  if (mark == kExitMark)
+    FillRectOnSlot(kAutomapSlot, 232, 232, 0, int16_t(4 * a), int16_t(4 * b), 4, 4);
+}
+
+void CheckPlayerCell() {
+  if (GameState.PlayerTileX >= kMapSize || GameState.PlayerTileY >= kMapSize) {
+    throw DataError(GameState.CurrentMapName + ": the player's cell (" +
+                    std::to_string(GameState.PlayerTileX) + ", " +
+                    std::to_string(GameState.PlayerTileY) + ") lies outside the map");
+  }
+}
+
+}  // namespace
+
+std::string MapStateGamePath(const std::string& mapName) {
+  return "\\dat\\save\\" + mapName + "l5";
+}
+
+std::vector<uint8_t> MapStateBytes(const MapStateType& state) {
+  RecordWriter out;
+  MapStateType copy = state;
+  out(copy);
+  return out.Take();
+}
+
+std::optional<MapStateType> ParseMapState(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < size_t(kMapStateBytes)) return std::nullopt;
+  RecordReader in(bytes, "map state");
+  MapStateType state;
+  in(state);
+  return state;
+}
+
+void SaveMapState() {
+  const std::string path = MapStateGamePath(GameState.CurrentMapName);
+  std::string reason;
+  if (!WriteGameFileAtomic(path, MapStateBytes(MapState), &reason))
+    throw DataError(GamePath(path).string() + ": cannot be written (" + reason + ")");
+}
+
+bool LoadOrCreateMapState() {
+  for (uint8_t& v : MapState.AutomapGrid.Items) v = 0;
+  const std::string path = MapStateGamePath(GameState.CurrentMapName);
+  // A short file is as good as none: it is written afresh from the map file.
+  if (auto state = ParseMapState(ReadGameFileIfExists(path))) {
+    MapState = *state;
+    for (size_t i = 0; i < MapState.EventObjectFlags.size(); ++i)
+      MapEvents[i].Present = MapState.EventObjectFlags[i];
+    return true;
+  }
+  for (size_t i = 0; i < MapState.EventObjectFlags.size(); ++i)
+    MapState.EventObjectFlags[i] = MapEvents[i].Present;
+  SaveMapState();
+  return false;
+}
+
+void RedrawAutomap() {
+  CreatePictureSurface(kAutomapSlot, 80, 80);
+  FillRectOnSlot(kAutomapSlot, 0, 128, 0, 0, 0, 80, 80);
+  for (int b = 0; b < kMapSize; ++b)
+    for (int a = 0; a < kMapSize; ++a) FillMark(a, b, MapState.AutomapGrid(size_t(a), size_t(b)));
+}
+
+void UpdateAutomap() {
+  CheckPlayerCell();
+  const int x = GameState.PlayerTileX, y = GameState.PlayerTileY;
+  uint8_t& here = MapState.AutomapGrid(size_t(19 - x), size_t(y));
+  if (here == 0) {
+    FillMark(19 - x, y, kVisited);
+    here = kVisited;
+  }
+  for (int i = 0; i < 32; ++i) {
+    const MapEventRecord& r = MapEvents[size_t(i)];
+    if (r.Present != -1) continue;
+    const int dx = std::abs(r.X - x), dy = std::abs(r.Y - y);
+    if (!((dx == 0 && dy <= 1) || (dy == 0 && dx == 1))) continue;
+    // A script may have pushed the object off the grid; it has no square to mark.
+    if (r.X < 0 || r.X >= kMapSize || r.Y < 0 || r.Y >= kMapSize) continue;
+    for (int c = 0; c < 20; ++c) {
+      if (r.Commands[size_t(c)] != 0) continue;
+      MapState.AutomapGrid(size_t(19 - r.X), size_t(r.Y)) = kExitMark;
+      FillMark(19 - r.X, r.Y, kExitMark);
+      break;
+    }
+    break;
+  }
+  DrawPicture(kAutomapSlot, kAutomapX, kAutomapY, 0, 0, 80, 80);
+  DrawPicture(0, float(kAutomapX + 4 * (19 - x)), float(kAutomapY + 4 * y),
+              float(16 + 4 * GameState.PlayerFacing), 76, 4, 4);
+}

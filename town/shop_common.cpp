@@ -1,0 +1,40 @@
+#include "town/shop_common.h"
+
+#include <algorithm>
+
+#include "common/numbers.h"
+#include "shell/drawing.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+
+void DrawCoinBox(const std::string& text) {
+  DrawWindow(224, 168, 80, 16, 0);
+  DrawPicture(0, 226, 174, 0, 72, 16, 8);
+  DrawTextWhite(240, 170, text);
+}
+
+std::string CoinText() { return std::to_string(GameState.Coins); }
+
+std::string CoinText(const char* sign, int32_t amount) {
+  return CoinText() + sign + std::to_string(amount);
+}
+
+std::optional<BagCell> BagCellUnderCursor(int16_t bagX, int16_t bagY, int16_t shortBy) {
+  const int extent = GameState.BagExtent;
+  const double span = 16.0 * (extent + 1) - shortBy;
+  const double dx = double(CursorX) - bagX;
+  const double dy = double(CursorY) - bagY;
+  if (!(dx > 0 && dx < span && dy > 0 && dy < span)) return std::nullopt;
+  auto index = [extent](double d) {
+    return std::clamp(int(IntDiv(int32_t(Int(d)), 16)), 0, std::min(extent, 5));
+  };
+  return BagCell{index(dx), index(dy)};
+}
+
+std::optional<BagItem> BagItemAt(BagCell cell) {
+  const BagCell head = BagHeadOf(cell.Column, cell.Row);
+  const int16_t code = BagCellAt(head.Column, head.Row);
+  // A cover cell whose head is another cover cell names no item.
+  if (code == kEmptyCell || IsCoverCell(code)) return std::nullopt;
+  return BagItem{code, head};
+}
