@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/battle.h"
 #include "common/numbers.h"
 #include "common/random.h"
 #include "shell/drawing.h"
@@ -133,6 +134,11 @@ void ComputeCellSize() {
   ComputeCellSizeOf(CircleVertices, reading);
   CircleCellSize = reading.CellSize;
   CircleMaxDY = reading.MaxDY;
+}
+
+uint8_t RecognizeBattleCircle() {
+  FieldVertexCount = CircleVertexCount;
+  return RecognizeCircle();
 }
 
 void GetCastCentre(float& x, float& y, int16_t healing) {

@@ -64,6 +64,8 @@ void ComputeCellSizeOf(std::span<const CircleVertex> vertices, CircleReading& re
 // The same over CircleVertices and the globals above.
 uint8_t RecognizeCircle();
 void ComputeCellSize();
+// The spell of the battle's circle (CircleVertexCount vertices), or kNoSpell.
+uint8_t RecognizeBattleCircle();
 // The point a spell starts from: a cell right of and below vertex 0 (two cells higher
 // for the healing spells).
 void GetCastCentre(float& x, float& y, int16_t healing);

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/spells.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/map_state.h"
 #include "dungeon/tutorial_map.h"
+#include "dungeon/wandering_enemies.h"
 #include "shell/flags.h"
 #include "shell/game_state.h"
 #include "town/bar.h"
@@ -31,3 +33,9 @@ void VisitShop() {}
 
 void RunStorageScreen() {}
 void OpenTownItemMenu() {}
+
+// No spell takes effect.
+void UpdateSpellEffect() {}
+
+// The current map's wandering enemies; none are placed yet.
+std::array<WanderingEnemy, kWanderingEnemies> MapEnemies{};

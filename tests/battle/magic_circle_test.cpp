@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle.h"
 #include "battle/circle_strokes.h"
 #include "common/random.h"
 #include "shell/data_tables.h"
@@ -157,6 +158,14 @@ TEST(Recogniser, ComputeCellSizeReadsTheCountedVertices) {
   ComputeCellSize();
   EXPECT_EQ(CircleMaxDY, 39);
   EXPECT_EQ(CircleCellSize, 20);  // 19.5 to even
+}
+
+TEST(Recogniser, BattleCircleReadsTheBattlesVertexCount) {
+  PutVertices({{100, 100}, {120, 60}, {140, 100}, {100, 100}, {0, 0}});
+  CircleVertexCount = 4;
+  EXPECT_EQ(RecognizeBattleCircle(), 1);
+  EXPECT_EQ(FieldVertexCount, 3);
+  CircleVertexCount = 0;
 }
 
 TEST(Recogniser, CastCentreFromVertexZeroAsStored) {
