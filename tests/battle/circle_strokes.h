@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
@@ -60,10 +61,16 @@ inline std::vector<Poll> DragPolls(const std::vector<Point>& corners) {
 // presented frame; afterwards the buttons stay up.
 class PollPlayer {
  public:
-  PollPlayer(headless::Backend& machine, std::vector<Poll> polls)
-      : machine_(machine), polls_(std::move(polls)) {
+  // each, when given, sees every presented frame with its number from 1.
+  PollPlayer(headless::Backend& machine, std::vector<Poll> polls,
+             std::function<void(int32_t, const gfx::Surface&)> each = nullptr)
+      : machine_(machine), polls_(std::move(polls)), each_(std::move(each)) {
     Apply(0);
-    machine_.OnFrame = [this](int32_t, const gfx::Surface&) { Apply(size_t(++frames_)); };
+    machine_.OnFrame = [this](int32_t, const gfx::Surface& picture) {
+      ++frames_;
+      if (each_) each_(frames_, picture);
+      Apply(size_t(frames_));
+    };
   }
   ~PollPlayer() { machine_.OnFrame = nullptr; }
   // Frames presented since the start.
@@ -80,6 +87,7 @@ class PollPlayer {
   }
   headless::Backend& machine_;
   std::vector<Poll> polls_;
+  std::function<void(int32_t, const gfx::Surface&)> each_;
   int32_t frames_ = 0;
 };
 
