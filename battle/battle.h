@@ -4,6 +4,7 @@
 // battle of another kind can run the same code on a copy of its own.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "battle/enemy_record.h"
 #include "battle/magic_circle.h"
@@ -96,6 +97,7 @@ struct BattleStateType {
   int16_t BattleAnimCounter = 0;  // 0-7
 
   // --- the enemy ---
+  uint8_t EnemyKind = 0;  // the record number read
   EnemyRecord BattleEnemyData;
   float EnemyX = 0, EnemyY = 0;  // top-left of its picture
   int16_t EnemyWidth = 0, EnemyHeight = 0;
@@ -180,3 +182,9 @@ void AddBattleVertexSparkle(float x, float y);
 void MoveBattleObjects();
 void DrawBattle();
 void DrawBattleStatus();
+
+// Parts of the above that the victory sequence runs on their own.
+void MoveDamageNumbers();
+void DrawDamageNumbers();
+// A battle time of ms milliseconds as the results panel shows it, "1:05.3".
+std::string VictoryTimeText(int32_t ms);

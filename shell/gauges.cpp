@@ -39,24 +39,13 @@ void Number(std::vector<GaugeOp>& ops, int32_t value, int32_t y) {
   ops.push_back(Digit(20, y, Mod(value, 10)));
 }
 
-void ArmourGauge(std::vector<GaugeOp>& ops, uint8_t b3) {
-  ops.push_back(Box(8, 8, 20, 11, 0, 0, 0));
-  const uint8_t kind = GameState.EquippedArmour;
-  if (kind == kNoArmour) {
-    ops.push_back(Digit(20, 10, 1));
-    ops.push_back(Box(26, 8, 3, 11, 0, 0, 0));
-    ops.push_back(EndCap(29, 8));
-    ops.push_back(Box(28, 10, 1, 7, 255, b3, b3));
-    return;
-  }
-  if (kind >= ArmourTable.size()) {
-    throw DataError("the worn armour kind " + std::to_string(kind) + " has no armour record");
-  }
-  const int32_t v = int32_t(GameState.ArmourDurability[kind]) + 1;
-  const int32_t m = ArmourTable[kind].MaxDurability;
+}  // namespace
+
+void AppendLifeGauge(std::vector<GaugeOp>& ops, int32_t v, int32_t maximum, bool decay,
+                     uint8_t b3) {
   Number(ops, v, 10);
-  ops.push_back(Box(26, 8, m + 3, 11, 0, 0, 0));
-  ops.push_back(EndCap(m + 29, 8));
+  ops.push_back(Box(26, 8, maximum + 2, 11, 0, 0, 0));
+  ops.push_back(EndCap(maximum + 28, 8));
 
   int16_t& s = GaugeDisplay[0];
   int32_t lifeWidth = s;
@@ -73,34 +62,65 @@ void ArmourGauge(std::vector<GaugeOp>& ops, uint8_t b3) {
     lifeWidth = s;
   }
   ops.push_back(Box(28, 10, lifeWidth, 7, 255, b3, b3));
-  if (GameState.ArmourDecay[kind] == 1) ops.push_back(Box(28, 10, lifeWidth, 7, 255, b3, 255));
+  if (decay) ops.push_back(Box(28, 10, lifeWidth, 7, 255, b3, 255));
 }
 
-void MagicGauge(std::vector<GaugeOp>& ops, uint8_t b2, uint8_t b3) {
-  const int32_t p = GameState.MagicPoints;
-  const double k = GameState.SkillLevel[2];
-  const bool sealed = GameState.MagicSealed == 1;
+void AppendMagicGauge(std::vector<GaugeOp>& ops, int32_t p, int32_t maximum, bool sealedAtRest,
+                      bool sealedMoving, uint8_t b2, uint8_t b3) {
   ops.push_back(Box(8, 19, 20, 11, 0, 0, 0));
   Number(ops, p, 21);
-  ops.push_back(Box(28, 19, CInt(2.5 * k + 2), 11, 0, 0, 0));
-  ops.push_back(EndCap(CInt(2.5 * k + 28), 19));
+  ops.push_back(Box(28, 19, maximum + 2, 11, 0, 0, 0));
+  ops.push_back(EndCap(maximum + 28, 19));
 
-  const uint8_t r = sealed ? 128 : b2, g = sealed ? 128 : b3, b = sealed ? 128 : 255;
+  const auto colours = [&](bool sealed) {
+    return std::array<uint8_t, 3>{uint8_t(sealed ? 128 : b2), uint8_t(sealed ? 128 : b3),
+                                  uint8_t(sealed ? 128 : 255)};
+  };
   int16_t& t = GaugeDisplay[1];
   if (t == p) {
-    ops.push_back(Box(28, 21, t, 7, r, g, b));
-  } else if (t > p) {
+    const auto c = colours(sealedAtRest);
+    ops.push_back(Box(28, 21, t, 7, c[0], c[1], c[2]));
+    return;
+  }
+  const auto c = colours(sealedMoving);
+  if (t > p) {
     --t;
-    if (sealed)
+    if (sealedMoving)
       ops.push_back(Box(28, 21, t, 7, 255, 255, 0));
     else
       ops.push_back(Box(28, 21, t, 7, 255, 0, 255));
-    ops.push_back(Box(28, 21, p, 7, r, g, b));
+    ops.push_back(Box(28, 21, p, 7, c[0], c[1], c[2]));
   } else {
     ++t;
     ops.push_back(Box(28, 21, p, 7, 0, 255, 128));
-    ops.push_back(Box(28, 21, t, 7, r, g, b));
+    ops.push_back(Box(28, 21, t, 7, c[0], c[1], c[2]));
   }
+}
+
+namespace {
+
+void ArmourGauge(std::vector<GaugeOp>& ops, uint8_t b3) {
+  ops.push_back(Box(8, 8, 20, 11, 0, 0, 0));
+  const uint8_t kind = GameState.EquippedArmour;
+  if (kind == kNoArmour) {
+    ops.push_back(Digit(20, 10, 1));
+    ops.push_back(Box(26, 8, 3, 11, 0, 0, 0));
+    ops.push_back(EndCap(29, 8));
+    ops.push_back(Box(28, 10, 1, 7, 255, b3, b3));
+    return;
+  }
+  if (kind >= ArmourTable.size()) {
+    throw DataError("the worn armour kind " + std::to_string(kind) + " has no armour record");
+  }
+  AppendLifeGauge(ops, int32_t(GameState.ArmourDurability[kind]) + 1,
+                  int32_t(ArmourTable[kind].MaxDurability) + 1, GameState.ArmourDecay[kind] == 1,
+                  b3);
+}
+
+void MagicGauge(std::vector<GaugeOp>& ops, uint8_t b2, uint8_t b3) {
+  const bool sealed = GameState.MagicSealed == 1;
+  AppendMagicGauge(ops, GameState.MagicPoints, CInt(2.5 * GameState.SkillLevel[2]), sealed, sealed,
+                   b2, b3);
 }
 
 }  // namespace
@@ -113,22 +133,28 @@ void StepBlink() {
   }
 }
 
-std::vector<GaugeOp> StatusGaugeOps() {
+std::array<uint8_t, 2> StepBlinkShades() {
   StepBlink();
   // The counter stays within 0-50, so both shades fit a byte.
   const int32_t blink = std::clamp<int32_t>(BlinkCounter, 0, 85);
-  const auto b2 = uint8_t(2 * blink), b3 = uint8_t(3 * blink);
+  return {uint8_t(2 * blink), uint8_t(3 * blink)};
+}
+
+std::vector<GaugeOp> StatusGaugeOps() {
+  const auto [b2, b3] = StepBlinkShades();
   std::vector<GaugeOp> ops;
   ArmourGauge(ops, b3);
   if (GameState.StoryStage != 0) MagicGauge(ops, b2, b3);
   return ops;
 }
 
-void DrawStatusGauges() {
-  for (const GaugeOp& op : StatusGaugeOps()) {
+void DrawGaugeOps(const std::vector<GaugeOp>& ops) {
+  for (const GaugeOp& op : ops) {
     if (op.What == GaugeOp::kBox)
       FillRect(op.R, op.G, op.B, op.X, op.Y, op.W, op.H);
     else
       DrawPicture(0, op.X, op.Y, op.SourceX, op.SourceY, op.W, op.H);
   }
 }
+
+void DrawStatusGauges() { DrawGaugeOps(StatusGaugeOps()); }

@@ -30,3 +30,14 @@ struct GaugeOp {
 std::vector<GaugeOp> StatusGaugeOps();
 // Draws this frame's gauges.
 void DrawStatusGauges();
+
+// The pieces of the gauges, for panels that show other values the same way (the battles):
+// the blink step's two shades (2 and 3 times the counter), the life gauge of v against
+// `maximum` (its box maximum + 2 wide) with the decay overlay, and the magic gauge of p
+// against `maximum`, grey while sealed (sealedAtRest for a bar at rest, sealedMoving for a
+// moving one). Both move GaugeDisplay.
+std::array<uint8_t, 2> StepBlinkShades();
+void AppendLifeGauge(std::vector<GaugeOp>& ops, int32_t v, int32_t maximum, bool decay, uint8_t b3);
+void AppendMagicGauge(std::vector<GaugeOp>& ops, int32_t p, int32_t maximum, bool sealedAtRest,
+                      bool sealedMoving, uint8_t b2, uint8_t b3);
+void DrawGaugeOps(const std::vector<GaugeOp>& ops);
