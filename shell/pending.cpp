@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/spells.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/map_state.h"
@@ -33,9 +32,6 @@ void VisitShop() {}
 
 void RunStorageScreen() {}
 void OpenTownItemMenu() {}
-
-// No spell takes effect.
-void UpdateSpellEffect() {}
 
 // The current map's wandering enemies; none are placed yet.
 std::array<WanderingEnemy, kWanderingEnemies> MapEnemies{};
