@@ -1,6 +1,9 @@
 #pragma once
 // The process-wide state one program run leaves behind, put back as at program start, so
 // that tests in one process do not see each other's runs.
+#include "battle/battle.h"
+#include "battle/magic_circle.h"
+#include "dungeon/wandering_enemies.h"
 #include "shell/display.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
@@ -38,6 +41,14 @@ inline void ResetProcessState() {
   MusicSegmentFile.clear();
   GaugeDisplay = {};
   SkyFlag = 0;
+  OrdinaryBattle = BattleStateType{};
+  ActiveBattle = &OrdinaryBattle;
+  CircleVertices = {};
+  CircleVertexCount = 0;
+  CirclePrevCursorX = CirclePrevCursorY = 0.0f;
+  CircleLastVertexX = CircleLastVertexY = 0.0f;
+  CircleDrawing = 0;
+  MapEnemies = {};
 }
 
 }  // namespace test_support

@@ -136,8 +136,8 @@ void FillAttack(const SourceRecord& s, EnemyAttackRecord& r) {
   s.Field("ScreenAnchored", r.ScreenAnchored);
   s.Field("Reflectable", r.Reflectable);
   s.Field("PrepTime", r.PrepTime, 1, 32767);
-  if (!s.Has("Steps") || !s.Node["Steps"].is_array() || s.Node["Steps"].empty())
-    s.Fail("needs a list Steps");
+  // An empty list leaves every step unused: an attack that fires nothing.
+  if (!s.Has("Steps") || !s.Node["Steps"].is_array()) s.Fail("needs a list Steps");
   std::size_t n = 0;
   int k = 0;
   for (const json& j : s.Node["Steps"]) {
