@@ -75,11 +75,13 @@ class PollPlayer {
   ~PollPlayer() { machine_.OnFrame = nullptr; }
   // Frames presented since the start.
   int32_t Frames() const { return frames_; }
+  // After the polls, a left click every other frame (for screens that wait for one).
+  bool ClickWhenDone = false;
 
  private:
   void Apply(size_t i) {
     if (i >= polls_.size()) {
-      machine_.SetButtons(false, false);
+      machine_.SetButtons(ClickWhenDone && (i - polls_.size()) % 2 == 0, false);
       return;
     }
     machine_.MoveMouse(polls_[i].Dx, polls_[i].Dy);
