@@ -41,6 +41,7 @@ inline void ResetProcessState() {
   CurrentMusicName.clear();
   MusicSegmentFile.clear();
   GaugeDisplay = {};
+  BlinkCounter = BlinkDirection = 0;
   SkyFlag = 0;
   OrdinaryBattle = BattleStateType{};
   ActiveBattle = &OrdinaryBattle;
