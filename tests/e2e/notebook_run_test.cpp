@@ -507,10 +507,11 @@ TEST_F(NotebookNotes, PagesArrowsAndTheCastButton) {
     GameState.StoryStage = 1;
   });
   Click();
-  WaitFor("a frame", [] { return true; });
+  WaitFor("casting", [this] { return SoundCount(1) == 1; });
+  Click();  // a left click ends the drawing at once
+  WaitFor("the notes again", OnNotesTab);
   Then("cast once the story has begun; the tab goes on", [this] {
     EXPECT_EQ(SoundCount(1), 1);
-    EXPECT_TRUE(OnNotesTab());
     EXPECT_EQ(LeaveMapFlag, 0);
   });
   ClickAt(32, 160);

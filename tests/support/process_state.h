@@ -2,6 +2,7 @@
 // The process-wide state one program run leaves behind, put back as at program start, so
 // that tests in one process do not see each other's runs.
 #include "battle/battle.h"
+#include "battle/field_magic.h"
 #include "battle/magic_circle.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_state.h"
@@ -51,6 +52,14 @@ inline void ResetProcessState() {
   CirclePrevCursorX = CirclePrevCursorY = 0.0f;
   CircleLastVertexX = CircleLastVertexY = 0.0f;
   CircleDrawing = 0;
+  FieldVertexCount = CircleCellSize = CircleOriginX = CircleOriginY = CircleMaxDY = 0;
+  CircleXDigits.clear();
+  CircleYDigits.clear();
+  FieldVertexSparkles = {};
+  FieldShots = {};
+  FieldEffectKind = 255;
+  FieldEffectTimer = 0;
+  FieldWallRect = {};
   MapEnemies = {};
   InputCooldown = 0;
   WavePhase = 0;
