@@ -3,6 +3,7 @@
 // that tests in one process do not see each other's runs.
 #include "battle/battle.h"
 #include "battle/magic_circle.h"
+#include "battle/tutorial_battle.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/display.h"
 #include "shell/flags.h"
@@ -44,6 +45,10 @@ inline void ResetProcessState() {
   SkyFlag = 0;
   OrdinaryBattle = BattleStateType{};
   ActiveBattle = &OrdinaryBattle;
+  ActiveBattleHooks = &kOrdinaryBattleHooks;
+  TutorialBattleState = BattleStateType{};
+  TutorialBattleStep = 0;
+  TutorialBattleStepTimer = 0;
   CircleVertices = {};
   CircleVertexCount = 0;
   CirclePrevCursorX = CirclePrevCursorY = 0.0f;
