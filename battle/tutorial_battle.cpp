@@ -2,7 +2,7 @@
 // procedures run the ordinary engine on TutorialBattleState with the lesson's hooks.
 #include "battle/tutorial_battle.h"
 
-#include <initializer_list>
+#include <vector>
 
 #include "battle/area_music.h"
 #include "battle/battle_records.h"
@@ -78,15 +78,6 @@ class TutorialScope {
 };
 
 bool OnAreaSix() { return !GameState.CurrentMapName.empty() && GameState.CurrentMapName[0] == '6'; }
-
-void Lines(std::initializer_list<const char*> lines) {
-  int16_t n = 0;
-  for (const char* line : lines) {
-    DrawTextGray(16, int16_t(32 + 16 * n), line);
-    DrawTextWhite(15, int16_t(31 + 16 * n), line);
-    ++n;
-  }
-}
 
 // The mouse pictures A-F of the tutorial sheet.
 void Hint(char which) {
@@ -173,63 +164,66 @@ int16_t RunTutorialBattle(uint8_t& kind) {
   return result;
 }
 
-void DrawTutorialCaption() {
+std::vector<const char*> AdvanceTutorialCaption() {
   int16_t& t = Timer();
+  std::vector<const char*> lines;
   switch (Step()) {
     case 0:
     case 1:
     case 2:
-      Lines({"戦闘ではマウスのみを使います。", "マウスで盾を動かして、敵の攻撃を防御しましょう。"});
+      lines = {"戦闘ではマウスのみを使います。",
+               "マウスで盾を動かして、敵の攻撃を防御しましょう。"};
       break;
     case 3:
-      Lines({"次に、敵に攻撃をしてみましょう。",
-             "マウス左ボタンを押しっぱなしでチャージを開始します。"});
+      lines = {"次に、敵に攻撃をしてみましょう。",
+               "マウス左ボタンを押しっぱなしでチャージを開始します。"};
       break;
     case 4:
       if (TutorialBattleState.BattleInputMode != 1) {
-        Lines({"マウスの左ボタンを離すとチャージをキャンセルします。",
-               "チャージはやり直しとなります。"});
+        lines = {"マウスの左ボタンを離すとチャージをキャンセルします。",
+                 "チャージはやり直しとなります。"};
         break;
       }
       t = int16_t(Mod(t + 1, 300));
       if (t < 120) {
-        Lines({"剣アイコンの下にあるゲージが", "現在のチャージ状況です。",
-               "隙を狙って最大チャージを目指しましょう。"});
+        lines = {"剣アイコンの下にあるゲージが", "現在のチャージ状況です。",
+                 "隙を狙って最大チャージを目指しましょう。"};
       } else {
-        Lines({"チャージはできましたか？", "そのままマウスを思いっきり動かしてみましょう。"});
+        lines = {"チャージはできましたか？", "そのままマウスを思いっきり動かしてみましょう。"};
       }
       break;
     case 5:
-      Lines({"もう一度チャージをして、今度は敵を斬り付けましょう。"});
+      lines = {"もう一度チャージをして、今度は敵を斬り付けましょう。"};
       break;
     case 6:
       t = int16_t(Mod(t + 1, 300));
       if (t < 120) {
-        Lines({"攻撃はできましたか？", "この防御と攻撃が戦闘の基本になります。"});
+        lines = {"攻撃はできましたか？", "この防御と攻撃が戦闘の基本になります。"};
       } else {
-        Lines({"次に逃走方法です。", "画面外を左クリックしてみてください。"});
+        lines = {"次に逃走方法です。", "画面外を左クリックしてみてください。"};
       }
       break;
     case 7:
       t = int16_t(Mod(t + 1, 300));
-      Lines({"このまま左クリックを連打するとゲージが溜まります。",
-             "逃走中は防御も攻撃もできないので注意してください。"});
+      lines = {"このまま左クリックを連打するとゲージが溜まります。",
+               "逃走中は防御も攻撃もできないので注意してください。"};
       break;
     case 8:
       t = int16_t(Mod(t + 1, 120));
-      Lines({"本来ならこれで逃走できますが、今回はやめておきましょう。",
-             "右クリックで逃走をキャンセルします。"});
+      lines = {"本来ならこれで逃走できますが、今回はやめておきましょう。",
+               "右クリックで逃走をキャンセルします。"};
       break;
     case 9:
       ++t;
       if (t < 120) {
-        Lines({"ゲームを進めると魔導が使えるようになります。",
-               "魔導陣を描くときは、右ドラッグをしてください。"});
+        lines = {"ゲームを進めると魔導が使えるようになります。",
+                 "魔導陣を描くときは、右ドラッグをしてください。"};
       } else if (t < 250) {
-        Lines({"正しく魔導陣が描かれると魔導が発動します。"});
+        lines = {"正しく魔導陣が描かれると魔導が発動します。"};
       } else {
-        Lines({"戦闘チュートリアルは以上です。", "本来の敵は攻撃力もあり、連続した戦闘は危険です。",
-               "序盤は敵に捕まらないように心がけましょう。"});
+        lines = {"戦闘チュートリアルは以上です。",
+                 "本来の敵は攻撃力もあり、連続した戦闘は危険です。",
+                 "序盤は敵に捕まらないように心がけましょう。"};
       }
       if (t > 500) {
         Step() = 10;
@@ -238,11 +232,21 @@ void DrawTutorialCaption() {
       break;
     case 10:
       ++t;
-      Lines({"では、この敵を倒して先へ進んでください。"});
+      lines = {"では、この敵を倒して先へ進んでください。"};
       if (t == 100) Step() = 11;
       break;
     default:
       break;
+  }
+  return lines;
+}
+
+void DrawTutorialCaption() {
+  int16_t n = 0;
+  for (const char* line : AdvanceTutorialCaption()) {
+    DrawTextGray(16, int16_t(32 + 16 * n), line);
+    DrawTextWhite(15, int16_t(31 + 16 * n), line);
+    ++n;
   }
 }
 

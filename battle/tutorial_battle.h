@@ -4,6 +4,7 @@
 // and magic circles. Until the lesson is over the enemy's hit points are refilled, it
 // attacks only while blocking is taught, and escaping never succeeds.
 #include <cstdint>
+#include <vector>
 
 #include "battle/battle.h"
 
@@ -22,7 +23,10 @@ int16_t RunTutorialBattle(uint8_t& kind);
 
 // The mouse picture(s) of the current step, from picture slot 8.
 void DrawTutorialMouseHint();
-// The current step's timer rule, then its caption by the new timer; may end steps 9 and 10.
+// The current step's timer rule, then its caption's lines by the new timer; ends steps 9
+// and 10 when their time is up.
+std::vector<const char*> AdvanceTutorialCaption();
+// AdvanceTutorialCaption's lines drawn shadowed at the top left.
 void DrawTutorialCaption();
 
 // The battle's procedures on the tutorial's state, with the lesson's differences.
