@@ -246,6 +246,17 @@ TEST_F(TutorialBattleTest, AGaugeOfNoClicksNeededIsDrawnEmpty) {
   }
 }
 
+// Drawn before its collisions, a shot acting this frame shows its last cell, which lies in
+// the hit flashes' column of the battle sheet.
+TEST_F(TutorialBattleTest, AShotActingThisFrameIsDrawnOnceFromTheFlashColumn) {
+  ShotAt(0, 116, 116);
+  TutorialDrawBattle();
+  EXPECT_EQ(BackBuffer.Row(105)[105], gfx::ConvertRgb(gfx::Rgb(uint8_t(256 + 5), 16 + 5, 200)));
+  ShieldAtCentre();
+  TutorialResolveCollisions();
+  EXPECT_EQ(T().EnemyShots[0].Active, 0);
+}
+
 TEST_F(TutorialBattleTest, TheEnemyIsRefilledEachFrameUntilTheLessonEnds) {
   for (uint8_t step : {0, 3, 5, 10, 11}) {
     SCOPED_TRACE(int(step));
@@ -619,6 +630,25 @@ TEST_F(TutorialLoopTest, AShotMeetsTheShieldWhereThisFrameDrewIt) {
   });
   EXPECT_EQ(stepAfter, 1) << "blocked";
   EXPECT_EQ(hpAfter, 41);
+}
+
+TEST_F(TutorialLoopTest, WithoutAWeaponTheLessonWaitsAtStepThreeUntilEsc) {
+  GameState.EquippedWeapon = 99;
+  WriteEnemies({EnemyChoosing(0)});
+  TutorialSetUpBattle(0);
+  TutorialBattleStep = 3;
+  bool down = false;
+  int attacks = 0;
+  EXPECT_EQ(Run([&](int32_t n) {
+              down = !down;  // presses in the middle of the screen
+              machine->SetButtons(down, false);
+              attacks += TutorialBattleState.EnemyState >= 3;
+              if (n == 300) QuitToTitle = -1;
+            }),
+            0);
+  EXPECT_EQ(TutorialBattleStep, 3);
+  EXPECT_EQ(attacks, 0);
+  EXPECT_EQ(TutorialBattleState.EnemyHP, TutorialBattleState.EnemyMaxHP);
 }
 
 TEST_F(TutorialLoopTest, ALossRunsTheGameOverAndReturnsOne) {
