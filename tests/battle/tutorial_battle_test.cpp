@@ -669,14 +669,19 @@ TEST_F(TutorialLoopTest, ALossRunsTheGameOverAndReturnsOne) {
   EXPECT_GT(frames, 40) << "the game-over frames ran";
 }
 
+// A kill in one frame wins in any step: the refill comes only with the next frame.
 TEST_F(TutorialLoopTest, TheVictoryStopsTheMusicOnEveryMapAndPaysAsUsual) {
-  for (const char* map : {"099.map", "600.map"}) {
-    SCOPED_TRACE(map);
+  struct Case {
+    const char* Map;
+    uint8_t Step, StepAfter;
+  } cases[] = {{"099.map", 11, 11}, {"600.map", 11, 11}, {"099.map", 4, 6}, {"099.map", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Map) + " step " + std::to_string(c.Step));
     QuitToTitle = 0;
-    GameState.CurrentMapName = map;
+    GameState.CurrentMapName = c.Map;
     GameState.SkillPoints = 0;
     WeaponTable[0].Attack = 250;
-    TutorialBattleStep = 11;
+    TutorialBattleStep = c.Step;
     std::string musicAfterKill = "unset";
     bool down = false;
     const int16_t r = Run([&](int32_t) {
@@ -692,6 +697,7 @@ TEST_F(TutorialLoopTest, TheVictoryStopsTheMusicOnEveryMapAndPaysAsUsual) {
     EXPECT_EQ(r, 0);
     EXPECT_EQ(musicAfterKill, "") << "stopped";
     EXPECT_EQ(GameState.SkillPoints, 20);
+    EXPECT_EQ(TutorialBattleStep, c.StepAfter);
   }
 }
 
