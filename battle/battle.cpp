@@ -24,6 +24,7 @@
 
 BattleStateType OrdinaryBattle;
 BattleStateType* ActiveBattle = &OrdinaryBattle;
+const BattleHooks* ActiveBattleHooks = &kOrdinaryBattleHooks;
 
 int16_t CircleVertexCount = 0;
 float CirclePrevCursorX = 0, CirclePrevCursorY = 0;
@@ -37,16 +38,6 @@ int16_t Narrow(int32_t v) { return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT
 double MagicCap() { return GameState.SkillLevel[2] * 2.5; }
 
 bool OnAreaSix() { return !GameState.CurrentMapName.empty() && GameState.CurrentMapName[0] == '6'; }
-
-// Moves every active map enemy's frame by dy units (the battle lowers them out of view).
-void ShiftMapEnemies(float dy) {
-  for (size_t i = 0; i < MapEnemies.size(); ++i) {
-    if (MapEnemies[i].Active != -1) continue;
-    rm::Frame& f = EnemyFrames[i];
-    const rm::Vec3 p = f.GetPosition(SceneFrame);
-    f.SetPosition(SceneFrame, p.x, p.y + dy, p.z);
-  }
-}
 
 void EndFrame() {
   PresentFrame();
@@ -77,6 +68,15 @@ std::array<std::string, 2> VictoryPanelLines(int stage, const std::string& enemy
               "スキルポイント：" + std::to_string(skillPoints) + "　+ " + std::to_string(reward)};
     default:
       return {timed, "スキルポイント：" + std::to_string(int64_t(skillPoints) + reward)};
+  }
+}
+
+void ShiftMapEnemies(float dy) {
+  for (size_t i = 0; i < MapEnemies.size(); ++i) {
+    if (MapEnemies[i].Active != -1) continue;
+    rm::Frame& f = EnemyFrames[i];
+    const rm::Vec3 p = f.GetPosition(SceneFrame);
+    f.SetPosition(SceneFrame, p.x, p.y + dy, p.z);
   }
 }
 
@@ -362,7 +362,7 @@ void ShowVictory() {
   GameStateType& g = GameState;
   b.BattleEndTime = timeGetTime();
   StopAllSounds();
-  if (!OnAreaSix()) StopMusic();
+  if (!OnAreaSix() || Hooks().StopMusicOnEveryMap) StopMusic();
   LoadSound("30.wav", 30);
   PlaySound(30);
 
@@ -430,6 +430,17 @@ void ShowVictory() {
 }
 
 void EndBattleEffects() {
+  CarryBattleResources();
+  const BattleStateType& b = Battle();
+  GameStateType& g = GameState;
+  if (b.StatusTimers[3] == 1) g.MagicSealed = 1;
+  if (g.DragonBloodActive == 1) {
+    g.DragonBloodActive = 0;
+    ShowTickerMessage("竜の血の効果がなくなった。");
+  }
+}
+
+void CarryBattleResources() {
   const BattleStateType& b = Battle();
   GameStateType& g = GameState;
   const int32_t regain = std::max<int32_t>(CInt(b.BattleMaxMP * 3 / 100.0), 1);
@@ -443,11 +454,6 @@ void EndBattleEffects() {
     WornArmour();
     g.ArmourDurability[g.EquippedArmour] = Narrow(b.BattleHP - 1);
     g.ArmourDecay[g.EquippedArmour] = uint8_t(b.StatusTimers[2]);
-  }
-  if (b.StatusTimers[3] == 1) g.MagicSealed = 1;
-  if (g.DragonBloodActive == 1) {
-    g.DragonBloodActive = 0;
-    ShowTickerMessage("竜の血の効果がなくなった。");
   }
 }
 

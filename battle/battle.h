@@ -140,6 +140,20 @@ extern BattleStateType OrdinaryBattle;
 extern BattleStateType* ActiveBattle;
 inline BattleStateType& Battle() { return *ActiveBattle; }
 
+// Where another kind of battle bends the engine's rules; the ordinary battle sets none.
+struct BattleHooks {
+  void (*ChargeStepped)() = nullptr;  // UpdateSwordCharge, right after its counter step
+  void (*SwingEnded)() = nullptr;     // UpdateSwordSwing has ended the swing
+  void (*ShotBlocked)() = nullptr;    // a shot was blocked, after OnShieldBlock
+  void (*SwordLands)() = nullptr;     // a sword hit, before SwingHits counts it
+  bool (*AttacksHeld)() = nullptr;    // true: an attack chosen becomes a sideways move
+  bool StopMusicOnEveryMap = false;   // the victory stops the music on area "6" maps too
+};
+inline constexpr BattleHooks kOrdinaryBattleHooks{};
+// The hooks of the battle running; the ordinary battle's (none) unless another sets its own.
+extern const BattleHooks* ActiveBattleHooks;
+inline const BattleHooks& Hooks() { return *ActiveBattleHooks; }
+
 // The magic circle being drawn, one set for every kind of battle.
 extern int16_t CircleVertexCount;  // the next entry of CircleVertices to write
 extern float CirclePrevCursorX, CirclePrevCursorY;
@@ -154,6 +168,8 @@ int16_t RunBattle(uint8_t kind);
 void SetUpBattle(uint8_t kind);
 void ShowVictory();
 void EndBattleEffects();
+// The first part of EndBattleEffects: magic points and the armour's durability and decay.
+void CarryBattleResources();
 void CheckStoneShieldBreak();
 
 void UpdateAimMode();
@@ -182,6 +198,9 @@ void AddBattleVertexSparkle(float x, float y);
 void MoveBattleObjects();
 void DrawBattle();
 void DrawBattleStatus();
+
+// Moves every active map enemy's frame by dy units (a battle lowers them out of view).
+void ShiftMapEnemies(float dy);
 
 // Parts of the above that the victory sequence runs on their own.
 void MoveDamageNumbers();

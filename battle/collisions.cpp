@@ -48,6 +48,7 @@ void Block(int16_t i) {
     }
   }
   OnShieldBlock(i);
+  if (Hooks().ShotBlocked != nullptr) Hooks().ShotBlocked();
 }
 
 // True when the hit leaves the player without hit points.
@@ -179,6 +180,7 @@ uint8_t ResolveCollisions() {
             py < b.EnemyY + b.EnemyHeight && b.SwingHits < 1)) {
         continue;
       }
+      if (Hooks().SwordLands != nullptr) Hooks().SwordLands();
       ++b.SwingHits;
       const int32_t d = SwordDamage();
       b.EnemyHP = Narrow(int64_t(b.EnemyHP) - d);

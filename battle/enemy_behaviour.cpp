@@ -31,10 +31,11 @@ void Choose() {
   ChanceSum(5);
   b.EnemyChoice = c;
   const int16_t k = ChoiceKind(c);
-  if (k == kSpecialAttack) {
+  const bool held = Hooks().AttacksHeld != nullptr && Hooks().AttacksHeld();
+  if (k == kSpecialAttack && !held) {
     b.EnemyPrepTime = 30;
     b.EnemyState = 3;
-  } else if (k == kMoveAttack) {
+  } else if (k == kMoveAttack || held) {
     const float direction = Rnd();
     const double d = Int((e.MoveMaxX - e.MoveMinX) * double(Rnd()));
     if (Int(2 * direction) == 0) {

@@ -97,6 +97,7 @@ void UpdateAimMode() {
 void UpdateSwordCharge() {
   BattleStateType& b = Battle();
   b.BattleAnimCounter = int16_t((b.BattleAnimCounter + 1) & 7);
+  if (Hooks().ChargeStepped != nullptr) Hooks().ChargeStepped();
   if (b.ChargeSpeed >= 19) --b.ChargeSpeed;
   if (LeftClicked == 2) {
     const int32_t add = b.StatusTimers[4] != 0 ? CInt(b.ChargeSpeed * 0.5) : b.ChargeSpeed;
@@ -151,6 +152,7 @@ void UpdateSwordSwing() {
     b.ShieldY = b.AimY = b.TrailY[0];
     b.ChargeValue = 0;
     b.SwordBonus = 0;
+    if (Hooks().SwingEnded != nullptr) Hooks().SwingEnded();
   }
   for (int i = 4; i >= 1; --i) {
     b.TrailX[size_t(i)] = b.TrailX[size_t(i - 1)];

@@ -26,9 +26,9 @@
 #include "shell/data_tables.h"
 #include "shell/game_data.h"
 #include "shell/talk_table.h"
-#include "town/opening.h"
 #include "town/bag_grid.h"
 #include "town/bar.h"
+#include "town/opening.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -176,7 +176,10 @@ std::map<std::string, std::vector<Cell>> SpriteCells(const std::vector<EnemyReco
                      {208, 0, 32, 64},
                      {64, 0, 64, 96},
                      {128, 0, 64, 96},
-                     {192, 0, 64, 64}});
+                     {192, 0, 64, 64},
+                     {128, 0, 64, 64},
+                     {64, 0, 64, 64},
+                     {64, 64, 64, 32}});
   add("report1", {{0, 0, 320, 73},
                   {0, 75, 320, 35},
                   {0, 112, 320, 35},

@@ -4,6 +4,7 @@
 #include "battle/battle.h"
 #include "battle/field_magic.h"
 #include "battle/magic_circle.h"
+#include "battle/tutorial_battle.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_state.h"
 #include "dungeon/wandering_enemies.h"
@@ -47,6 +48,10 @@ inline void ResetProcessState() {
   SkyFlag = 0;
   OrdinaryBattle = BattleStateType{};
   ActiveBattle = &OrdinaryBattle;
+  ActiveBattleHooks = &kOrdinaryBattleHooks;
+  TutorialBattleState = BattleStateType{};
+  TutorialBattleStep = 0;
+  TutorialBattleStepTimer = 0;
   CircleVertices = {};
   CircleVertexCount = 0;
   CirclePrevCursorX = CirclePrevCursorY = 0.0f;
