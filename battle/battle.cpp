@@ -38,16 +38,6 @@ double MagicCap() { return GameState.SkillLevel[2] * 2.5; }
 
 bool OnAreaSix() { return !GameState.CurrentMapName.empty() && GameState.CurrentMapName[0] == '6'; }
 
-// Moves every active map enemy's frame by dy units (the battle lowers them out of view).
-void ShiftMapEnemies(float dy) {
-  for (size_t i = 0; i < MapEnemies.size(); ++i) {
-    if (MapEnemies[i].Active != -1) continue;
-    rm::Frame& f = EnemyFrames[i];
-    const rm::Vec3 p = f.GetPosition(SceneFrame);
-    f.SetPosition(SceneFrame, p.x, p.y + dy, p.z);
-  }
-}
-
 void EndFrame() {
   PresentFrame();
   DoEvents();
@@ -64,6 +54,15 @@ std::string BattleTimeText(int32_t ms) {
 }  // namespace
 
 std::string VictoryTimeText(int32_t ms) { return BattleTimeText(ms); }
+
+void ShiftMapEnemies(float dy) {
+  for (size_t i = 0; i < MapEnemies.size(); ++i) {
+    if (MapEnemies[i].Active != -1) continue;
+    rm::Frame& f = EnemyFrames[i];
+    const rm::Vec3 p = f.GetPosition(SceneFrame);
+    f.SetPosition(SceneFrame, p.x, p.y + dy, p.z);
+  }
+}
 
 int16_t RunBattle(uint8_t kind) {
   if (GameState.RepellentActive == 1) {
@@ -138,7 +137,7 @@ int16_t RunBattle(uint8_t kind) {
   return result;
 }
 
-void SetUpBattle(uint8_t kind) {
+void SetUpBattlePlayer(bool impactBonus) {
   BattleStateType& b = Battle();
   GameStateType& g = GameState;
   // 1. the pools
@@ -215,6 +214,7 @@ void SetUpBattle(uint8_t kind) {
         break;
       case 5:
         b.ShieldSpeed = CInt(b.ShieldSpeed * 1.2);
+        if (impactBonus) b.CombatValues[10] = CInt(b.CombatValues[10] * 1.5);
         break;
       case 6:
         if (g.StoryStage != 0) {
@@ -307,6 +307,12 @@ void SetUpBattle(uint8_t kind) {
   }
   // A charge of at least 1 keeps the charge percentage defined.
   b.ChargeMax = std::max<int16_t>(b.ChargeMax, 1);
+}
+
+void SetUpBattle(uint8_t kind) {
+  SetUpBattlePlayer(false);
+  BattleStateType& b = Battle();
+  const GameStateType& g = GameState;
   // 14-15. the enemy
   b.EnemyKind = kind;
   b.BattleEnemyData = ReadEnemyKind(kind);
@@ -343,18 +349,38 @@ void SetUpBattle(uint8_t kind) {
 void ShowVictory() {
   BattleStateType& b = Battle();
   GameStateType& g = GameState;
+  const VictoryFoe foe{&b.BattleEnemyData,
+                       "enemy kind " + std::to_string(b.EnemyKind),
+                       4,
+                       b.EnemyX,
+                       b.EnemyY,
+                       b.EnemyWidth,
+                       b.EnemyHeight,
+                       !OnAreaSix()};
+  const int16_t p = RunVictorySequence(foe);
+  CheckStoneShieldBreak();
+  g.SkillPoints = int32_t(std::clamp<int64_t>(int64_t(g.SkillPoints) + p, INT32_MIN, INT32_MAX));
+  g.KillCount = int16_t(Mod(g.KillCount + 1, 32000));
+  g.ExperienceTotal =
+      Mod(int32_t(std::clamp<int64_t>(int64_t(g.ExperienceTotal) + p, INT32_MIN, INT32_MAX)),
+          200000000);
+}
+
+int16_t RunVictorySequence(const VictoryFoe& foe) {
+  BattleStateType& b = Battle();
+  const GameStateType& g = GameState;
   b.BattleEndTime = timeGetTime();
   StopAllSounds();
-  if (!OnAreaSix()) StopMusic();
+  if (foe.StopMusic) StopMusic();
   LoadSound("30.wav", 30);
   PlaySound(30);
 
-  int32_t reward = b.BattleEnemyData.SkillPoints;
+  int32_t reward = foe.Record->SkillPoints;
   if (WornAccessoryEffect() == 8) reward *= 2;
   if (g.TitleState[1] == 2) reward *= 3;
   if (reward < INT16_MIN || reward > INT16_MAX) {
-    throw DataError(DataTablePath(kEnemyKindsFile) + ": enemy kind " + std::to_string(b.EnemyKind) +
-                    ": the reward of " + std::to_string(reward) + " skill points is beyond 32767");
+    throw DataError(DataTablePath(kEnemyKindsFile) + ": " + foe.What + ": the reward of " +
+                    std::to_string(reward) + " skill points is beyond 32767");
   }
   const auto p = int16_t(reward);
 
@@ -366,10 +392,10 @@ void ShowVictory() {
     DrawPicture(1, 0, 0, 0, 0, 320, 240);
     ++t;
     if (t < 5) ++t;
-    for (int32_t i = 0; i <= IntDiv(b.EnemyWidth, 2); ++i) {
+    for (int32_t i = 0; i <= IntDiv(foe.Width, 2); ++i) {
       const double rise = (Int(Rnd() * 16) + 12) * t;
-      DrawPicture(4, float(b.EnemyX + 2 * i), float(b.EnemyY - rise), float(2 * i), 0, 2,
-                  b.EnemyHeight);
+      DrawPicture(foe.Picture, float(foe.X + 2 * i), float(foe.Y - rise), float(2 * i), 0, 2,
+                  foe.Height);
     }
     if (t > 30) break;
     MoveDamageNumbers();
@@ -380,7 +406,7 @@ void ShowVictory() {
   }
   if (QuitToTitle == -1) panel = false;
 
-  const std::string name = b.BattleEnemyData.Name + "撃破";
+  const std::string name = foe.Record->Name + "撃破";
   const std::string timed =
       name + "　所要時間：" + BattleTimeText(b.BattleEndTime - b.BattleStartTime);
   int stage = 0;
@@ -422,13 +448,7 @@ void ShowVictory() {
     DrawOverlay();
     EndFrame();
   }
-
-  CheckStoneShieldBreak();
-  g.SkillPoints = int32_t(std::clamp<int64_t>(int64_t(g.SkillPoints) + p, INT32_MIN, INT32_MAX));
-  g.KillCount = int16_t(Mod(g.KillCount + 1, 32000));
-  g.ExperienceTotal =
-      Mod(int32_t(std::clamp<int64_t>(int64_t(g.ExperienceTotal) + p, INT32_MIN, INT32_MAX)),
-          200000000);
+  return p;
 }
 
 void EndBattleEffects() {
