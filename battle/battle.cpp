@@ -43,7 +43,9 @@ void EndFrame() {
   DoEvents();
 }
 
-std::string BattleTimeText(int32_t ms) {
+}  // namespace
+
+std::string VictoryTimeText(int32_t ms) {
   const int32_t minutes = IntDiv(ms, 60000);
   const int32_t seconds = IntDiv(Mod(ms, 60000), 1000);
   const int32_t tenths = IntDiv(Mod(ms, 1000), 100);
@@ -51,9 +53,22 @@ std::string BattleTimeText(int32_t ms) {
          std::to_string(tenths);
 }
 
-}  // namespace
-
-std::string VictoryTimeText(int32_t ms) { return BattleTimeText(ms); }
+std::array<std::string, 2> VictoryPanelLines(int stage, const std::string& enemyName, int32_t ms,
+                                             int32_t skillPoints, int16_t reward) {
+  const std::string name = enemyName + "撃破";
+  const std::string timed = name + "　所要時間：" + VictoryTimeText(ms);
+  switch (stage) {
+    case 0:
+      return {name, ""};
+    case 1:
+      return {timed, ""};
+    case 2:
+      return {timed,
+              "スキルポイント：" + std::to_string(skillPoints) + "　+ " + std::to_string(reward)};
+    default:
+      return {timed, "スキルポイント：" + std::to_string(int64_t(skillPoints) + reward)};
+  }
+}
 
 void ShiftMapEnemies(float dy) {
   for (size_t i = 0; i < MapEnemies.size(); ++i) {
@@ -386,7 +401,6 @@ int16_t RunVictorySequence(const VictoryFoe& foe) {
 
   // The enemy flies apart upwards in strips of 2 pixels.
   int32_t t = 0;
-  bool panel = true;
   while (QuitToTitle != -1) {
     PollMouse();
     DrawPicture(1, 0, 0, 0, 0, 320, 240);
@@ -404,35 +418,17 @@ int16_t RunVictorySequence(const VictoryFoe& foe) {
     DrawOverlay();
     EndFrame();
   }
-  if (QuitToTitle == -1) panel = false;
 
-  const std::string name = foe.Record->Name + "撃破";
-  const std::string timed =
-      name + "　所要時間：" + BattleTimeText(b.BattleEndTime - b.BattleStartTime);
+  const int32_t ms = b.BattleEndTime - b.BattleStartTime;
   int stage = 0;
   int blink = 0;
-  while (panel && QuitToTitle != -1 && stage < 4) {
+  while (QuitToTitle != -1 && stage < 4) {
     PollMouse();
     DrawPicture(1, 0, 0, 0, 0, 320, 240);
     DrawWindow(64, 112, 214, 54, 0);
-    switch (stage) {
-      case 0:
-        DrawTextWhite(70, 118, name);
-        break;
-      case 1:
-        DrawTextWhite(70, 118, timed);
-        break;
-      case 2:
-        DrawTextWhite(70, 118, timed);
-        DrawTextWhite(
-            70, 134,
-            "スキルポイント：" + std::to_string(g.SkillPoints) + "　+ " + std::to_string(p));
-        break;
-      default:
-        DrawTextWhite(70, 118, timed);
-        DrawTextWhite(70, 134, "スキルポイント：" + std::to_string(int64_t(g.SkillPoints) + p));
-        break;
-    }
+    const auto lines = VictoryPanelLines(stage, foe.Record->Name, ms, g.SkillPoints, p);
+    DrawTextWhite(70, 118, lines[0]);
+    DrawTextWhite(70, 134, lines[1]);
     if (blink < 25) {
       if (stage == 3)
         DrawTextWhite(128, 150, "Click to Exit");

@@ -213,3 +213,6 @@ void MoveDamageNumbers();
 void DrawDamageNumbers();
 // A battle time of ms milliseconds as the results panel shows it, "1:05.3".
 std::string VictoryTimeText(int32_t ms);
+// The two text lines of the results panel at stage 0-3 (the second may be empty).
+std::array<std::string, 2> VictoryPanelLines(int stage, const std::string& enemyName, int32_t ms,
+                                             int32_t skillPoints, int16_t reward);

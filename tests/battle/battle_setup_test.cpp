@@ -348,5 +348,15 @@ TEST(VictoryTime, MinutesSecondsAndTenths) {
   EXPECT_EQ(VictoryTimeText(9999), "0:09.9");
 }
 
+TEST(VictoryPanel, TheStagesAddTheTimeThenTheRewardThenTheSum) {
+  using Lines = std::array<std::string, 2>;
+  EXPECT_EQ(VictoryPanelLines(0, "魔", 65300, 150, 20), (Lines{"魔撃破", ""}));
+  EXPECT_EQ(VictoryPanelLines(1, "魔", 65300, 150, 20), (Lines{"魔撃破　所要時間：1:05.3", ""}));
+  EXPECT_EQ(VictoryPanelLines(2, "魔", 65300, 150, 20),
+            (Lines{"魔撃破　所要時間：1:05.3", "スキルポイント：150　+ 20"}));
+  EXPECT_EQ(VictoryPanelLines(3, "魔", 65300, 150, 20),
+            (Lines{"魔撃破　所要時間：1:05.3", "スキルポイント：170"}));
+}
+
 }  // namespace
 }  // namespace battle_test

@@ -336,16 +336,19 @@ TEST_F(PlayerActionsTest, EscapeCountsLeftPresses) {
     const char* Name;
     uint8_t Clicks;
     uint8_t Effect;
+    bool TitleZero;
     int Presses;  // to escape
-  } cases[] = {{"three clicks", 3, 255, 3},
-               {"three clicks with effect 9", 3, 9, 2},
-               {"one click", 1, 255, 1}};
+  } cases[] = {{"three clicks", 3, 255, false, 3},
+               {"three clicks with effect 9", 3, 9, false, 2},
+               {"one click", 1, 255, false, 1},
+               {"two clicks under title 0, 2 \\ 3 = 0", 2, 255, true, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     EnemyRecord e = PlainEnemy();
     e.EscapeClicks = c.Clicks;
     WriteEnemies({e});
     GameState.EquippedAccessory = c.Effect == 255 ? 99 : 9;
+    GameState.TitleState[0] = c.TitleZero ? 2 : 0;
     SetUpBattle(0);
     B().BattleInputMode = 4;
     int presses = 0;

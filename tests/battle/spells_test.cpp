@@ -195,6 +195,26 @@ TEST_F(BattleSpell, BarrierAndWall) {
   EXPECT_EQ(Battle().BarrierTimer, 80);
   EXPECT_EQ(Battle().SpellGlowKind, 2);
   EXPECT_EQ(Battle().SpellGlowTimer, 80);
+  // A magical shot that reaches the player unblocked does nothing while it lasts.
+  BattleStateType& b = Battle();
+  b.BattleInputMode = 3;
+  auto magicalShot = [&b] {
+    b.EnemyShots[0] = BattleShot{};
+    b.EnemyShots[0].Frame = 8;
+    b.EnemyShots[0].Damage = 10;
+    b.EnemyShots[0].Status = 255;
+    b.EnemyShots[0].Reflectable = -1;
+    b.EnemyShots[0].Active = -1;
+    ResolveCollisions();
+  };
+  for (int frame = 1; frame <= 80; ++frame) {
+    if (b.BarrierTimer > 0) --b.BarrierTimer;  // as the battle counts it, every frame
+    if (frame == 79) magicalShot();
+  }
+  EXPECT_EQ(b.BattleHP, 40);
+  EXPECT_EQ(b.BarrierTimer, 0);
+  magicalShot();
+  EXPECT_EQ(b.BattleHP, 30);
 
   Cast(11, 100.5f, 61.5f);
   for (int i = 0; i < 6; ++i) UpdateSpellEffect();

@@ -3,6 +3,7 @@
 // that tests in one process do not see each other's runs.
 #include "battle/battle.h"
 #include "battle/boss_battle.h"
+#include "battle/field_magic.h"
 #include "battle/magic_circle.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/display.h"
@@ -54,6 +55,14 @@ inline void ResetProcessState() {
   CirclePrevCursorX = CirclePrevCursorY = 0.0f;
   CircleLastVertexX = CircleLastVertexY = 0.0f;
   CircleDrawing = 0;
+  FieldVertexCount = CircleCellSize = CircleOriginX = CircleOriginY = CircleMaxDY = 0;
+  CircleXDigits.clear();
+  CircleYDigits.clear();
+  FieldVertexSparkles = {};
+  FieldShots = {};
+  FieldEffectKind = 255;
+  FieldEffectTimer = 0;
+  FieldWallRect = {};
   MapEnemies = {};
 }
 
