@@ -25,9 +25,9 @@
 #include "shell/data_tables.h"
 #include "shell/game_data.h"
 #include "shell/talk_table.h"
-#include "town/opening.h"
 #include "town/bag_grid.h"
 #include "town/bar.h"
+#include "town/opening.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -108,6 +108,24 @@ TEST_F(InstallationLint, PicturesAreAtLeastAsLargeAsTheGameLoadsThem) {
     EXPECT_GE(s.Width, w);
     EXPECT_GE(s.Height, h);
   }
+}
+
+// What the boss battles rely on in their records.
+TEST_F(InstallationLint, BossRecordsHoldWhatTheirBattlesNeed) {
+  const auto enemies = Enemies();
+  ASSERT_GE(enemies.size(), 39u);
+  bool special = false;
+  for (int k : {3, 4, 9, 13, 14, 19, 21, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 38})
+    for (size_t c = 0; c < 6; ++c)
+      for (size_t p = 0; p < 3; ++p)
+        special = special || enemies[size_t(k)].AttackKinds(c, p) == 40;
+  EXPECT_TRUE(special) << "a boss slot with a special attack";
+  // The countdown ends with choice 4 of phase 1, which must be attack kind 21.
+  EXPECT_EQ(enemies[19].AttackKinds(4, 1), 21);
+  EXPECT_LT(enemies[19].PhaseThresholds[1], enemies[19].HP);
+  EXPECT_GE(enemies[25].EscapeClicks, 1) << "the one boss that can be fled";
+  EXPECT_EQ(enemies[30].FrameWidth, 176);
+  EXPECT_EQ(enemies[30].FrameHeight, 198);
 }
 
 std::vector<Cell> Row(int x0, int dx, int y, int w, int h, int count) {
