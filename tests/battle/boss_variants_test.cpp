@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "boss_fixture.h"
 #include "common/random.h"
+#include "shell/display.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "support/golden_png.h"
 
 namespace battle_test {
 namespace {
@@ -237,6 +240,72 @@ TEST_F(BossTest, TheFinalBossChangesElementsAndLosesThemInPhaseTwo) {
   EXPECT_FLOAT_EQ(ElementAura[0].VY, -8);
   EXPECT_EQ(ElementAura[1].Active, 0);
   EXPECT_EQ(ScriptedRndLeft(), 0u) << "the aura's are the frame's only draws";
+}
+
+struct LayerCase {
+  uint8_t Kind;
+  const char* Golden;
+  std::function<void()> Arrange;
+  int Frames;  // variant frames run before the picture
+};
+
+// Each variant's enemy layer over a plain background, with the player's shield on top.
+TEST_F(BossTest, EachVariantDrawsItsEnemyLayer) {
+  FillRectOnSlot(1, 30, 40, 60, 0, 0, 320, 240);
+  const std::vector<LayerCase> cases = {
+      {0, "battle/boss_satellites.png", [] { Slot(0).X = 120, Slot(0).Y = 60; }, 9},
+      {1, "battle/boss_minions.png",
+       [] {
+         for (int i = 1; i <= 4; ++i) {
+           Slot(i).X = float(30 + 60 * i);
+           Slot(i).Y = float(20 * i);
+           Slot(i).VariantA = int16_t(7 * i);
+           Slot(i).VariantB = int16_t(-5 * i);
+         }
+       },
+       3},
+      {2, "battle/boss_necks.png",
+       [] {
+         Slot(0).X = 40, Slot(0).Y = 40;
+         Slot(1).X = 200, Slot(1).Y = 60;
+       },
+       1},
+      {3, "battle/boss_closing_circle.png",
+       [] {
+         Slot(0).State = 3;
+         Slot(0).PrepTime = 300;
+         Slot(0).PrepProgress = 100;
+       },
+       0},
+      {4, "battle/boss_summons.png",
+       [] {
+         Slot(2).Active = -1, Slot(2).X = 60, Slot(2).Y = 50;
+         Slot(4).Active = -1, Slot(4).X = 220, Slot(4).Y = 70, Slot(4).State = 3;
+       },
+       0},
+      {5, "battle/boss_escorts.png", [] { Slot(0).State = 2; }, 1},
+      {6, "battle/boss_aura_digit.png",
+       [] {
+         Slot(0).VariantA = 7;
+         Slot(0).VariantB = 1;
+         Slot(0).X = 190;
+       },
+       0},
+  };
+  for (const LayerCase& c : cases) {
+    SCOPED_TRACE(c.Golden);
+    Randomize(5);
+    ElementAura = {};
+    SetUpKind(c.Kind);
+    c.Arrange();
+    for (int i = 0; i < c.Frames; ++i) RunBossVariantBehaviour();
+    B().ShieldX = 160;
+    B().ShieldY = 200;
+    B().ShieldBoxWidth = B().ShieldBoxHeight = 0;
+    // The aura builds up over frames, each drawn over the last.
+    for (int i = 0; i < (c.Kind == 6 ? 6 : 1); ++i) BossDrawBattle();
+    golden::ExpectMatchesGolden(BackBuffer, c.Golden);
+  }
 }
 
 }  // namespace
