@@ -358,5 +358,22 @@ TEST_F(BossTest, TheEdgeEscapesOnlyFromTheQueen) {
   EXPECT_EQ(BossUpdateEscape(), 1);
 }
 
+// One frame of the loop: the slots draw first, then the variant. Kind 2: the waits of the
+// set-up, slot 0's choice and move, then the target of the frame.
+TEST_F(BossTest, TheVariantDrawsAfterEverySlot) {
+  machine->OnFrame = [](int32_t n, const gfx::Surface&) {
+    if (n == 2) QuitToTitle = -1;
+  };
+  ScriptRnd({0.0f, 0.0f, 0.0f, 0.5f, 0.25f, 0.7f});
+  uint8_t kind = 2;
+  ActiveBattle = &OrdinaryBattle;
+  EXPECT_EQ(RunBossBattle(kind), 0);
+  EXPECT_EQ(ScriptedRndLeft(), 0u);
+  EXPECT_FLOAT_EQ(Slot(0).TargetX, 61);
+  EXPECT_FLOAT_EQ(Slot(0).TargetY, 54);
+  EXPECT_EQ(BossSlots.TargetSlot, 1);
+  EXPECT_EQ(ActiveBattle, &OrdinaryBattle);
+}
+
 }  // namespace
 }  // namespace battle_test
