@@ -9,6 +9,8 @@
 #include "common/data_error.h"
 #include "common/random.h"
 #include "shell/data_tables.h"
+#include "shell/display.h"
+#include "shell/flags.h"
 #include "shell/game_state.h"
 
 namespace battle_test {
@@ -229,6 +231,39 @@ TEST_F(BossTest, AFallenHeadDropsTowardsItsAnchorAndGivesTheOtherPhaseTwo) {
   EXPECT_EQ(Slot(0).Active, 0);
   EXPECT_FLOAT_EQ(Slot(0).X, 96);
   EXPECT_EQ(Slot(0).VariantA, 6);
+}
+
+TEST_F(BossTest, TheVictoryStopsTheMusicOnEveryMapAndPaysSlotZerosReward) {
+  GameState.CurrentMapName = "600.map";
+  SetUpKind(2);
+  records[13].SkillPoints = 70;
+  BossEnemyData[0].SkillPoints = 70;
+  GameState.SkillPoints = 5;
+  const int16_t kills = GameState.KillCount;
+  machine->Recorder().ClearCalls();
+  QuitToTitle = -1;  // the sequence cut short still pays
+  BossShowVictory();
+  bool stopped = false, loaded = false;
+  for (const audio::AudioCall& c : machine->Recorder().Calls()) {
+    stopped = stopped || c.What == audio::AudioCall::kStopMusic;
+    loaded =
+        loaded || (c.What == audio::AudioCall::kLoadSound && c.Slot == 30 && c.File == "30.wav");
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(GameState.SkillPoints, 75);
+  EXPECT_EQ(GameState.KillCount, kills + 1);
+  EXPECT_EQ(GameState.ExperienceTotal, 70);
+}
+
+TEST_F(BossTest, TheBarrierGlowComesFromTheFullHeightSheet) {
+  SetUpKind(0);
+  for (BossSlot& s : BossSlots.Slot) s.Active = 0;
+  B().SpellGlowKind = 2;
+  B().SpellGlowTimer = 5;  // drawn from y 120
+  BossDrawBattle();
+  EXPECT_EQ(BackBuffer.Row(130)[10], PictureSlot[3].Row(330)[10]);
+  EXPECT_EQ(BackBuffer.Row(160)[300], PictureSlot[3].Row(360)[300]);
 }
 
 }  // namespace

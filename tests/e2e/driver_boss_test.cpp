@@ -8,7 +8,9 @@
 #include "battle/boss_battle.h"
 #include "driver_run.h"
 #include "dungeon/map_loader.h"
+#include "dungeon/wandering_enemies.h"
 #include "shell/data_tables.h"
+#include "shell/view3d.h"
 
 namespace driver_test {
 namespace {
@@ -185,15 +187,27 @@ TEST_F(DriverBoss, ALossReturnsOneWithoutTheGameOverScreen) {
 }
 
 TEST_F(DriverBoss, EscEndsTheBattleWithZero) {
+  size_t enemy = 99;
+  float y0 = 0;
   WaitFor("the battle", [] { return BossBattleState.BattleStartTime != 0; });
+  Then("the map's enemies lowered", [&] {
+    ASSERT_NE(enemy, 99u);
+    EXPECT_NEAR(EnemyFrames[enemy].GetPosition(SceneFrame).y, y0 - 10, 1e-4);
+  });
   Walk(100, 100);
   Press(0x01);
   RunScreen([&] {
     LoadMap("000.map");
+    for (size_t i = 0; i < MapEnemies.size() && enemy == 99; ++i) {
+      if (MapEnemies[i].Active == -1) enemy = i;
+    }
+    ASSERT_NE(enemy, 99u);
+    y0 = EnemyFrames[enemy].GetPosition(SceneFrame).y;
     Swordsman();
     GameState.DragonBloodActive = 1;
     uint8_t kind = 5;
     EXPECT_EQ(RunBossBattle(kind), 0);
+    EXPECT_NEAR(EnemyFrames[enemy].GetPosition(SceneFrame).y, y0, 1e-4);
     EXPECT_EQ(QuitToTitle, -1);
     EXPECT_EQ(GameState.DragonBloodActive, 0);
     EXPECT_EQ(Music().back(), "grave.mid");
