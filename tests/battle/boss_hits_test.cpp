@@ -10,6 +10,8 @@
 #include "boss_fixture.h"
 #include "common/numbers.h"
 #include "common/random.h"
+#include "shell/display.h"
+#include "shell/drawing.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 
@@ -347,6 +349,11 @@ TEST_F(BossTest, TheEdgeEscapesOnlyFromTheQueen) {
   EXPECT_EQ(BossUpdateEscape(), 0);
   EXPECT_EQ(B().BattleInputMode, 0);
   EXPECT_EQ(B().CombatValues[14], 0);
+  FillRectOnSlot(1, 30, 40, 60, 0, 0, 320, 240);
+  for (BossSlot& s : BossSlots.Slot) s.Active = 0;
+  B().BattleInputMode = 4;
+  BossDrawBattle();
+  EXPECT_EQ(BackBuffer.Row(110)[160], BackBuffer.Row(100)[300]) << "no gauge is drawn";
   // Kind 4 with a record that needs no clicks: the first click escapes, and the gauge
   // is drawn empty instead of dividing by 0.
   records[25].EscapeClicks = 0;

@@ -254,6 +254,14 @@ TEST_F(BossTest, TheVictoryStopsTheMusicOnEveryMapAndPaysSlotZerosReward) {
   EXPECT_EQ(GameState.SkillPoints, 75);
   EXPECT_EQ(GameState.KillCount, kills + 1);
   EXPECT_EQ(GameState.ExperienceTotal, 70);
+  // A head that fell first leaves the break-up to where the other stood.
+  SetUpKind(2);
+  Slot(0).VariantA = 0;
+  Slot(1).X = 200;
+  Slot(1).Y = 33;
+  BossShowVictory();
+  EXPECT_FLOAT_EQ(Slot(0).X, 200);
+  EXPECT_FLOAT_EQ(Slot(0).Y, 33);
 }
 
 TEST_F(BossTest, TheBarrierGlowComesFromTheFullHeightSheet) {

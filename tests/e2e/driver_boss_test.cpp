@@ -175,6 +175,8 @@ TEST_F(DriverBoss, ALossReturnsOneWithoutTheGameOverScreen) {
         EXPECT_EQ(QuitToTitle, 0);
         // The carry-over ran: the dragon's blood wore off; the area came back.
         EXPECT_EQ(GameState.DragonBloodActive, 0);
+        EXPECT_EQ(PictureSlot[8].Width, 120) << "the area map is back";
+        EXPECT_EQ(PictureSlot[6].Width, 80) << "the auto-map is back";
         const std::vector<std::string> music = Music();
         ASSERT_FALSE(music.empty());
         EXPECT_EQ(music.back(), "grave.mid");
