@@ -80,6 +80,8 @@ void ShiftMapEnemies(float dy) {
 }
 
 int16_t RunBattle(uint8_t kind) {
+  // The engine works on this battle's own state, whatever battle ran before.
+  ActiveBattle = &OrdinaryBattle;
   if (GameState.RepellentActive == 1) {
     GameState.RepellentActive = 0;
     ShowTickerMessage("魔除けのポプリの効果がなくなった。");

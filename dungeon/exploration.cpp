@@ -290,6 +290,12 @@ void DrawTwinkles() {
   }
 }
 
+void SetExplorationFog() {
+  SceneFrame.SetSceneFogParams(1.0f, 8.0f, 0.9f);
+  SceneFrame.SetSceneFogColor(255, 255, 255);
+  SceneFrame.SetSceneFog(ConfigRecord.FogOff == 0);
+}
+
 void InitExploration() {
   ClearHotspots();
   if (ConfigRecord.ShowArrows == 1)
@@ -308,9 +314,7 @@ void InitExploration() {
   Viewport.Render(SceneFrame);
   RMDevice.Update();
 
-  SceneFrame.SetSceneFogParams(1.0f, 8.0f, 0.9f);
-  SceneFrame.SetSceneFogColor(255, 255, 255);
-  SceneFrame.SetSceneFog(ConfigRecord.FogOff == 0);
+  SetExplorationFog();
 
   const uint8_t f = GameState.PlayerFacing & 3;
   CameraFacingX = int16_t(10 * kFacingX[f]);
@@ -320,76 +324,80 @@ void InitExploration() {
   CameraPosZ = z;
 }
 
+bool RunExplorationFrame() {
+  if (IsRetryMap()) {
+    SetHotspot(40, 200, 64, 16, kRetryRegion);
+  } else {
+    HotspotTable[kRetryRegion].Active = 0;
+  }
+  if (InputCooldown > 0) --InputCooldown;
+
+  PollMouse();
+  AnimateCamera();
+  AnimateEnemies();
+  PollKeyboard();
+  UpdateEnemyAI();
+
+  HotspotTable[kExamine.Region].Active = 0;
+  if (HoveredHotspot != 255 && LeftClicked != 0 && InputCooldown == 0) {
+    uint8_t action = HoveredHotspot;
+    DoMoveAction(action);
+  }
+  if (RightClicked == 1) OpenItemBag();
+  uint8_t stepMode = kStepOnMode;
+  const uint8_t stepOn = FindObjectAt(stepMode);
+  if (stepOn != kNoObject) RunMapEvent(stepOn);
+  if (LeaveMapFlag == -1 || QuitToTitle == -1) return false;
+
+  ClearScreen();
+  SceneFrame.Move(1.0f);
+  Viewport.Clear(rm::kClearTarget | rm::kClearDepth | rm::kClearDirty);
+  if (!GameState.CurrentMapName.empty() && GameState.CurrentMapName[0] == 'd') {
+    WavePhase = uint8_t((WavePhase + 1) % 180);
+    EventObjectFrames[30].SetPosition(
+        SceneFrame, kCellSize * float(PX()),
+        float(std::sin(double(WavePhase) * 3.1415926535 / 90.0) / 2.0 - 1.3),
+        kCellSize * float(PY()));
+  }
+  if (SkyFlag == -1) {
+    if (HasTwinkles(GameState.CurrentMapName)) {
+      DrawTwinkles();
+    } else {
+      DrawPicture(7, 0, 0, 0, 0, 320, 240);
+    }
+  }
+  Viewport.Render(SceneFrame);
+  RMDevice.Update();
+
+  if (ConfigRecord.ShowArrows == 1)
+    for (const ButtonPlace& b : kArrows) DrawButton(b, kPlainX);
+  if (HotspotTable[kRetryRegion].Active == -1) DrawRetryButton(0);
+  uint8_t examineMode = kExamineMode;
+  if (FindObjectAt(examineMode) != kNoObject) {
+    HotspotTable[kExamine.Region].Active = -1;
+    DrawButton(kExamine, kPlainX);
+  }
+  const uint8_t hovered = HoveredHotspot;
+  if (const ButtonPlace* b = ButtonOf(hovered)) DrawButton(*b, kHoverX);
+  if (hovered == kRetryRegion) DrawRetryButton(1);
+  if (hovered != 255 && LeftClicked != 0) {
+    if (const ButtonPlace* b = ButtonOf(hovered); b && hovered != kExamine.Region)
+      DrawButton(*b, kPressedX);
+    if (hovered == kRetryRegion) Retry();
+  }
+  DrawEmptyEquipment();
+  UpdateAutomap();
+  DrawStatusGauges();
+  DrawOverlay();
+  PresentFrame();
+  DoEvents();
+  return true;
+}
+
 void RunExploration() {
   InitExploration();
   LeaveMapFlag = 0;
   WipeInFrom3D();
-  while (QuitToTitle != -1) {
-    if (IsRetryMap()) {
-      SetHotspot(40, 200, 64, 16, kRetryRegion);
-    } else {
-      HotspotTable[kRetryRegion].Active = 0;
-    }
-    if (InputCooldown > 0) --InputCooldown;
-
-    PollMouse();
-    AnimateCamera();
-    AnimateEnemies();
-    PollKeyboard();
-    UpdateEnemyAI();
-
-    HotspotTable[kExamine.Region].Active = 0;
-    if (HoveredHotspot != 255 && LeftClicked != 0 && InputCooldown == 0) {
-      uint8_t action = HoveredHotspot;
-      DoMoveAction(action);
-    }
-    if (RightClicked == 1) OpenItemBag();
-    uint8_t stepMode = kStepOnMode;
-    const uint8_t stepOn = FindObjectAt(stepMode);
-    if (stepOn != kNoObject) RunMapEvent(stepOn);
-    if (LeaveMapFlag == -1 || QuitToTitle == -1) break;
-
-    ClearScreen();
-    SceneFrame.Move(1.0f);
-    Viewport.Clear(rm::kClearTarget | rm::kClearDepth | rm::kClearDirty);
-    if (!GameState.CurrentMapName.empty() && GameState.CurrentMapName[0] == 'd') {
-      WavePhase = uint8_t((WavePhase + 1) % 180);
-      EventObjectFrames[30].SetPosition(
-          SceneFrame, kCellSize * float(PX()),
-          float(std::sin(double(WavePhase) * 3.1415926535 / 90.0) / 2.0 - 1.3),
-          kCellSize * float(PY()));
-    }
-    if (SkyFlag == -1) {
-      if (HasTwinkles(GameState.CurrentMapName)) {
-        DrawTwinkles();
-      } else {
-        DrawPicture(7, 0, 0, 0, 0, 320, 240);
-      }
-    }
-    Viewport.Render(SceneFrame);
-    RMDevice.Update();
-
-    if (ConfigRecord.ShowArrows == 1)
-      for (const ButtonPlace& b : kArrows) DrawButton(b, kPlainX);
-    if (HotspotTable[kRetryRegion].Active == -1) DrawRetryButton(0);
-    uint8_t examineMode = kExamineMode;
-    if (FindObjectAt(examineMode) != kNoObject) {
-      HotspotTable[kExamine.Region].Active = -1;
-      DrawButton(kExamine, kPlainX);
-    }
-    const uint8_t hovered = HoveredHotspot;
-    if (const ButtonPlace* b = ButtonOf(hovered)) DrawButton(*b, kHoverX);
-    if (hovered == kRetryRegion) DrawRetryButton(1);
-    if (hovered != 255 && LeftClicked != 0) {
-      if (const ButtonPlace* b = ButtonOf(hovered); b && hovered != kExamine.Region)
-        DrawButton(*b, kPressedX);
-      if (hovered == kRetryRegion) Retry();
-    }
-    DrawEmptyEquipment();
-    UpdateAutomap();
-    DrawStatusGauges();
-    DrawOverlay();
-    PresentFrame();
-    DoEvents();
+  while (QuitToTitle != -1 && RunExplorationFrame()) {
   }
 }

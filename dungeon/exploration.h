@@ -37,8 +37,13 @@ inline constexpr uint8_t kNoObject = 255;
 
 // Runs until LeaveMapFlag or QuitToTitle is -1.
 void RunExploration();
+// One frame of the loop, presented; false (nothing drawn) when the map is being left.
+bool RunExplorationFrame();
 // Buttons, enemies' start state, camera and light at the player's cell, one render, fog.
 void InitExploration();
+// The scene fog of the dungeon view, on the current SceneFrame (off when the settings
+// say so). A map changed by a script keeps the view's fog this way.
+void SetExplorationFog();
 // The camera's slide and turn of this frame, then the battles of enemies the player
 // walked into.
 void AnimateCamera();

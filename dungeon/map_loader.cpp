@@ -110,18 +110,18 @@ void PlaceEnemies(const std::string& name) {
   }
 }
 
-// An enemy off the grid would read cells out of range; one whose kind has no record or
-// texture would fail in its first battle.
+// An active enemy off the grid would read cells out of range; one whose kind has no
+// record would fail in its first battle.
 void CheckEnemies(const std::string& name) {
   std::vector<uint8_t> kinds;
   for (size_t i = 0; i < MapEnemies.size(); ++i) {
     const WanderingEnemy& e = MapEnemies[i];
+    if (e.Active != -1) continue;
     const std::string what = name + "e: enemy " + std::to_string(i);
     if (e.X < 0 || e.X >= kMapSize || e.Y < 0 || e.Y >= kMapSize) {
       throw DataError(what + " stands on (" + std::to_string(e.X) + ", " + std::to_string(e.Y) +
                       "), outside the map");
     }
-    if (e.Active != -1) continue;
     if (kinds.empty()) kinds = ReadDataTableBytes(kEnemyKindsFile);
     try {
       ParseEnemyKind(kinds, DataTablePath(kEnemyKindsFile), e.Kind);
@@ -315,6 +315,7 @@ void LoadMap(const std::string& name) {
 
   SceneFrame = RMEngine.CreateFrame({});
   AttachViewToScene();
+  SetExplorationFog();
   BuildCells();
   PlaceEnemies(name);
   CheckEnemies(name);

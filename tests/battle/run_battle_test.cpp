@@ -112,6 +112,16 @@ TEST_F(RunBattleTest, EdgeClicksEscapeAndTheEnemyFramesStayLow) {
   EXPECT_EQ(presented, 12);  // the white frame, then frames until the fourth press
 }
 
+TEST_F(RunBattleTest, TheBattleRunsOnItsOwnStateAfterAnotherInstance) {
+  BattleStateType other;
+  ActiveBattle = &other;
+  At(3, [this] { machine->SetKey(0x01, true); });
+  RunBattle(0);
+  EXPECT_EQ(ActiveBattle, &OrdinaryBattle);
+  EXPECT_EQ(OrdinaryBattle.EnemyMaxHP, 50);
+  EXPECT_EQ(other.EnemyMaxHP, 0);
+}
+
 TEST_F(RunBattleTest, EscMidBattleCarriesTheDurabilityBack) {
   GameState.EquippedArmour = 2;
   GameState.ArmourDurability[2] = 30;

@@ -1,6 +1,8 @@
 // Whole runs of the exploration loop: a new game's first trip into the vaults, walking,
 // turning and strafing with keys and buttons, refused and accepted moves, the examine
 // button, the auto-map, backdrops, twinkles and water of other areas, and Esc.
+#include <functional>
+
 #include "common/record_io.h"
 #include "driver_run.h"
 #include "dungeon/exploration.h"
@@ -16,7 +18,8 @@ namespace {
 class DriverExplore : public DriverRun {
  public:
   // A journal page saved in a map, the page last used, so that continuing re-enters it.
-  void WriteMapPage(const std::string& map, uint8_t x, uint8_t y, uint8_t facing) {
+  void WriteMapPage(const std::string& map, uint8_t x, uint8_t y, uint8_t facing,
+                    const std::function<void(GameStateType&)>& tweak = {}) {
     GameStateType g;
     g.CurrentMapName = map;
     g.StoryStage = 1;
@@ -30,6 +33,9 @@ class DriverExplore : public DriverRun {
     g.PlayerTileX = x;
     g.PlayerTileY = y;
     g.PlayerFacing = facing;
+    // Title 7's bonus: no contact battles, so that these runs only explore.
+    g.TitleState[7] = 2;
+    if (tweak) tweak(g);
     folder->Write("save/save01.dlq", GameStateFileBytes(g));
     JournalIndexType index;
     index.JournalPageChapters = {255, 1, 255, 255, 255};
@@ -66,6 +72,7 @@ class DriverExplore : public DriverRun {
     ClickAt(160, 120);
     WaitFor("town",
             [] { return RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName == "town.map"; });
+    Then("no contact battles", [] { GameState.TitleState[7] = 2; });
     ClickAt(48, 72);
     WaitFor("station", [] { return RegionAt(0, 16, 16, 112, 16) && GlideIndex != 255; });
     WaitFor("glide", [] { return GlideIndex == 255; });
@@ -116,7 +123,8 @@ TEST_F(DriverExplore, ANewGamesFirstTripLandsInTheVaultsAndWalks) {
   WaitFor("second step", [] { return GameState.PlayerTileY == 4; });
   Then("8 frames a cell", [this, from] {
     EXPECT_EQ(Frame() - *from, 8);
-    EXPECT_FALSE(AtRest() && CameraPosZ == 16.0f);
+    // The next step is taken in the frame the camera arrives.
+    EXPECT_EQ(CameraPosZ, 12.0f);
   });
   // Through the drawn archway of code 12 on the hall's south side.
   WaitFor("through the archway", [] { return GameState.PlayerTileY == 5; });
@@ -207,6 +215,9 @@ TEST_F(DriverExplore, ArrowButtonsWalkAndTheExamineButtonShowsOnlyBeforeSomethin
     EXPECT_EQ(HotspotTable[4].Active, -1);
     golden::ExpectMatchesGolden(Picture(), "e2e/explore_buttons.png");
   });
+  ClickAt(96, 176);  // examine the stairs (their script is not built yet)
+  WaitFor("examined", [] { return InputCooldown == 5; });
+  Then("the hover is dropped", [] { EXPECT_EQ(HoveredHotspot, 255); });
   ClickAt(192, 176);  // strafe right: facing 1, towards x - 1
   WaitFor("strafed", [] { return GameState.PlayerTileX == 8; });
   Then("nothing to examine", [] { EXPECT_EQ(HotspotTable[4].Active, 0); });
@@ -230,6 +241,42 @@ TEST_F(DriverExplore, AWanderingEnemyWalksIntoView) {
   });
   QuitByEsc();
   EXPECT_EQ(RunGameToEnd(), 0);
+}
+
+TEST_F(DriverExplore, TheRetryButtonOfAPuzzleRoomPutsThePlayerBackAndRunsItsEntryAgain) {
+  for (int16_t stage : {int16_t(0), int16_t(908)}) {
+    SCOPED_TRACE(stage);
+    SetUp();
+    // A puzzle room with the temple court's cells.
+    for (const char* ext : {".map", ".mape"}) {
+      const std::string from = ReadFile(std::string("dat/map/300") + ext);
+      folder->Write(std::string("dat/map/316") + ext,
+                    std::vector<uint8_t>(from.begin(), from.end()));
+    }
+    WriteMapPage("316.map", 9, 11, 1, [stage](GameStateType& g) {
+      g.EventVars[18] = stage;
+      g.EventVars[19] = 4;
+    });
+    ContinueIntoMap();
+    Then("the retry button", [] {
+      EXPECT_TRUE(RegionAt(7, 40, 200, 64, 16));
+      EXPECT_EQ(HotspotTable[4].Active, 0);
+      for (int r : {0, 1, 2, 3, 5, 6}) EXPECT_EQ(HotspotTable[size_t(r)].Active, 0) << r;
+    });
+    ClickAt(70, 208);
+    WaitFor("put back", [] { return GameState.PlayerTileY != 11; });
+    Then("on its start cell, facing as before", [this, stage] {
+      EXPECT_EQ(GameState.PlayerTileX, 9);
+      EXPECT_EQ(GameState.PlayerTileY, stage == 908 ? 8 : 16);
+      EXPECT_EQ(GameState.PlayerFacing, 1);
+      EXPECT_TRUE(AtRest());
+      EXPECT_EQ(GameState.EventVars[19], 0);
+      EXPECT_EQ(machine->Recorder().Slot(30).File, "34.wav");
+    });
+    QuitByEsc();
+    EXPECT_EQ(RunGameToEnd(), 0);
+    TearDown();
+  }
 }
 
 struct AreaView {

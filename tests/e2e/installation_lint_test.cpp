@@ -20,6 +20,7 @@
 #include "common/record_io.h"
 #include "common/text_codec.h"
 #include "dungeon/map_files.h"
+#include "dungeon/map_loader.h"
 #include "dungeon/object_models.h"
 #include "platform/gfx/surface.h"
 #include "shell/data_tables.h"
@@ -626,6 +627,71 @@ TEST_F(InstallationLint, MapsStayWithinTheGamesRanges) {
       EXPECT_NE(m.Cells(e.X, e.Y, kFloorLayer), kNoCell);
     }
   }
+}
+
+TEST_F(InstallationLint, MapsSitInTheirAreasRoomsAndHoldMapChangesOnlyWhereMeant) {
+  ReadAreaRoomTable();
+  for (const std::string& name : MapNames()) {
+    SCOPED_TRACE(name + ".map");
+    EXPECT_NE(std::string("0123456789abcd").find(name[0]), std::string::npos) << "area code";
+    // Unused command slots hold 20: a 0 is a map change, which the auto-map marks as an exit.
+    const Map m = ReadMap(name);
+    for (int i = 0; i < kMapEventCount; ++i)
+      for (int c = 0; c < 25; ++c)
+        if (m.Events[size_t(i)].Commands[size_t(c)] == 0) {
+          EXPECT_FALSE(m.Events[size_t(i)].Args(c, 0).empty()) << "record " << i << " slot " << c;
+        }
+    if (name == "099") continue;  // the tutorial belongs to no area map
+    const int16_t area = AreaIndexOf(name + ".map", -1);
+    ASSERT_TRUE(area >= 0 && area <= 13);
+    int rooms = 0;
+    for (const std::string& room : AreaRoomTable[size_t(area)].Rooms.Items) rooms += room == name;
+    EXPECT_EQ(rooms, 1) << "room entries in area " << area;
+  }
+}
+
+// The first vaults show every kind of cell and object the exploration treats apart.
+TEST_F(InstallationLint, TheFirstVaultsShowEveryKindOfCell) {
+  const Map m = ReadMap("000");
+  std::set<int> walls, floors;
+  for (int y = 0; y < kMapSize; ++y)
+    for (int x = 0; x < kMapSize; ++x) {
+      floors.insert(m.Cells(x, y, kFloorLayer));
+      for (int side = 0; side < 4; ++side) walls.insert(m.Cells(x, y, kWallLayer + side));
+    }
+  for (int code : {0, 1, 12, 37}) EXPECT_TRUE(walls.contains(code)) << "wall " << code;
+  EXPECT_TRUE(floors.contains(60));
+  bool oneSided = false;
+  for (int y = 0; y < kMapSize; ++y)
+    for (int x = 0; x + 1 < kMapSize; ++x) {
+      const bool floorsBoth =
+          m.Cells(x, y, kFloorLayer) != kNoCell && m.Cells(x + 1, y, kFloorLayer) != kNoCell;
+      const bool a = m.Cells(x, y, kWallLayer + 2) <= 1, b = m.Cells(x + 1, y, kWallLayer) <= 1;
+      oneSided = oneSided || (floorsBoth && a != b);
+    }
+  for (int y = 0; y + 1 < kMapSize; ++y)
+    for (int x = 0; x < kMapSize; ++x) {
+      const bool floorsBoth =
+          m.Cells(x, y, kFloorLayer) != kNoCell && m.Cells(x, y + 1, kFloorLayer) != kNoCell;
+      const bool a = m.Cells(x, y, kWallLayer + 3) <= 1, b = m.Cells(x, y + 1, kWallLayer + 1) <= 1;
+      oneSided = oneSided || (floorsBoth && a != b);
+    }
+  EXPECT_TRUE(oneSided) << "a wall that blocks from one side only";
+  bool bridge = false, emblem = false, exit = false;
+  for (int i = 0; i < 32; ++i) {
+    const MapEventRecord& r = m.Events[size_t(i)];
+    if (r.Present != -1) continue;
+    bridge = bridge || (r.WalkOver != 0 && m.Cells(r.X, r.Y, kFloorLayer) == kNoCell);
+    emblem = emblem || r.Kind == 31;
+    for (int c = 0; c < 20; ++c) exit = exit || r.Commands[size_t(c)] == 0;
+  }
+  EXPECT_TRUE(bridge) << "a floorless cell under a walk-over object";
+  EXPECT_TRUE(emblem) << "a floor emblem";
+  EXPECT_TRUE(exit) << "an exit";
+  bool onStart = false;
+  for (const EnemyPlacement& e : m.Enemies)
+    onStart = onStart || (e.Active == -1 && e.X == 9 && e.Y == 2);
+  EXPECT_TRUE(onStart) << "an enemy on the arrival cell";
 }
 
 struct StationMap {

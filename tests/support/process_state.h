@@ -5,6 +5,8 @@
 #include "battle/boss_battle.h"
 #include "battle/field_magic.h"
 #include "battle/magic_circle.h"
+#include "dungeon/exploration.h"
+#include "dungeon/map_state.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/display.h"
 #include "shell/flags.h"
@@ -64,6 +66,10 @@ inline void ResetProcessState() {
   FieldEffectTimer = 0;
   FieldWallRect = {};
   MapEnemies = {};
+  InputCooldown = 0;
+  WavePhase = 0;
+  Twinkles = {};
+  MapState = MapStateType{};
 }
 
 }  // namespace test_support

@@ -1,0 +1,57 @@
+// The first trip of a new game run by the replay tool from a script: the station sends
+// the player into the first vaults, where holding Up walks south through the hall's
+// archway, and the auto-map shows the cells walked, the stairs' exit mark and the marker.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/gfx/surface.h"
+#include "support/golden_png.h"
+#include "support/installation_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ReplayExplore, TheFirstTripWalksAndFillsTheAutomap) {
+  test_support::TempProgramFolder folder("replay_explore");
+  folder.CopySampleInstallation();
+  const fs::path script = folder.Root() / "explore.txt";
+  std::ofstream out(script);
+  out << "0 click left      # skip the intro\n"
+         "15 click left     # new game\n"
+         "70 mouse 0 16     # down to skipping the opening\n"
+         "75 click left\n";
+  // Up to the top left corner, then onto the station's entry of the town menu.
+  for (int i = 0; i < 8; ++i) out << 200 + 2 * i << " mouse -40 -40\n";
+  out << "216 mouse 40 40\n"
+         "218 mouse 8 32\n"
+         "225 click left    # the station\n"
+         "335 click left    # its first destination, where the cursor glides\n"
+         "450 capture arrival.png\n"
+         "460 key down Up\n"
+         "484 key up Up\n"
+         "520 capture walked.png\n";
+  out.close();
+  const std::string command = "timeout 60 '" + (fs::path(TOLVANE_BINARY_DIR) / "replay").string() +
+                              "' --frames 530 --folder '" + folder.Root().string() + "' --out '" +
+                              folder.Root().string() + "' '" + script.string() +
+                              "' > /dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  for (const char* frame : {"arrival", "walked"}) {
+    SCOPED_TRACE(frame);
+    const gfx::Surface picture = gfx::LoadPng(folder.Root() / (std::string(frame) + ".png"));
+    ASSERT_EQ(picture.Width, 640);
+    golden::ExpectMatchesGolden(picture, std::string("e2e/replay_explore_") + frame + ".png");
+  }
+  // The working slot holds the first vaults' state, written when the map was entered.
+  EXPECT_EQ(fs::file_size(folder.Dat("save/000.mapl5")), 464u);
+}
+
+}  // namespace
