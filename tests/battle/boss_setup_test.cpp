@@ -274,5 +274,28 @@ TEST_F(BossTest, TheBarrierGlowComesFromTheFullHeightSheet) {
   EXPECT_EQ(BackBuffer.Row(160)[300], PictureSlot[3].Row(360)[300]);
 }
 
+// The boss battle keeps its own state; only the circle being drawn is shared.
+TEST_F(BossTest, TheOrdinaryBattleStateIsLeftAloneButTheCircleIsShared) {
+  OrdinaryBattle.BattleHP = 77;
+  OrdinaryBattle.EnemyHP = 5;
+  OrdinaryBattle.PlayerShots[3].Active = -1;
+  SetUpKind(0);
+  B().BattleMP = 5;
+  CursorX = 100;
+  CursorY = 90;
+  RightClicked = 1;
+  BossUpdateAimMode();
+  PlayerShot(100, 100, 30);
+  BossResolveCollisions();
+  EXPECT_EQ(OrdinaryBattle.BattleHP, 77);
+  EXPECT_EQ(OrdinaryBattle.EnemyHP, 5);
+  EXPECT_EQ(OrdinaryBattle.PlayerShots[3].Active, -1);
+  EXPECT_EQ(OrdinaryBattle.BattleInputMode, 0);
+  EXPECT_EQ(BossBattleState.BattleInputMode, 3);
+  EXPECT_EQ(CircleDrawing, -1);
+  EXPECT_EQ(CircleVertexCount, 1);
+  EXPECT_FLOAT_EQ(CircleVertices[0].X, 100);
+}
+
 }  // namespace
 }  // namespace battle_test
