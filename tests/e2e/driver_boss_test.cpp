@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "battle/boss_battle.h"
+#include "common/random.h"
 #include "driver_run.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/data_tables.h"
 #include "shell/view3d.h"
+#include "support/golden_png.h"
 
 namespace driver_test {
 namespace {
@@ -257,6 +259,31 @@ TEST_F(DriverBoss, OtherKindsCannotBeFled) {
     uint8_t kind = 0;
     EXPECT_EQ(RunBossBattle(kind), 0);
   });
+}
+
+// The sample installation's boss pictures in a running battle, 40 frames in.
+TEST_F(DriverBoss, FramesOfTheSampleBosses) {
+  for (uint8_t k : {2, 3, 5, 6}) {
+    SCOPED_TRACE("kind " + std::to_string(k));
+    const std::string name = "e2e/boss_kind" + std::to_string(k) + ".png";
+    auto start = std::make_shared<int32_t>(-1);
+    WaitFor("the battle", [start, this] {
+      if (BossBattleState.BattleStartTime == 0) return false;
+      if (*start < 0) *start = Frame();
+      return Frame() >= *start + 40;
+    });
+    Then("the frame", [this, name] { golden::ExpectMatchesGolden(Picture(), name); });
+    Press(0x01);
+    RunScreen([&] {
+      LoadMap("000.map");
+      Swordsman();
+      Randomize(11);
+      uint8_t kind = k;
+      RunBossBattle(kind);
+      BossBattleState.BattleStartTime = 0;
+    });
+    QuitToTitle = 0;
+  }
 }
 
 }  // namespace
