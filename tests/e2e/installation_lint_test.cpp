@@ -851,6 +851,23 @@ TEST_F(InstallationLint, EveryMapIsReachedFromTheStationAndLandsOnFloor) {
   }
   for (const std::string& name : MapNames()) EXPECT_TRUE(entered.contains(name)) << name;
 
+  // Every area's map is reached: each room of the area-room table is a map of the world,
+  // and every area number but 8 (which no area code gives) has a map.
+  ReadAreaRoomTable();
+  std::set<int16_t> areas;
+  for (const std::string& name : MapNames())
+    if (name != "099") areas.insert(AreaIndexOf(name + ".map", -1));
+  for (int16_t area = 0; area <= 13; ++area) {
+    if (area != 8) {
+      EXPECT_TRUE(areas.contains(area)) << "area " << area;
+    }
+    for (const std::string& room : AreaRoomTable[size_t(area)].Rooms.Items) {
+      if (!room.empty()) {
+        EXPECT_TRUE(entered.contains(room)) << "room " << room;
+      }
+    }
+  }
+
   // The ending's full-exploration medal: every map it lists is in the world.
   std::set<std::string> stateFiles;
   for (const std::string& name : MapNames()) stateFiles.insert(MapStateFile(name, kWorkingSlot));
@@ -953,4 +970,31 @@ TEST_F(MkdataRun, StopsOnABadSourceNamingIt) {
     EXPECT_NE(Run(&errors), 0);
     EXPECT_NE(errors.find(fs::path(c.File).filename().string()), std::string::npos) << errors;
   }
+}
+
+// The generated maps come out the same on every run; a hand-made source takes a map's
+// place, and the stairs into it land on its arrival cell, which mkdata must know.
+TEST_F(MkdataRun, GeneratesTheSameWorldAndGivesWayToHandMadeMaps) {
+  const fs::path maps = root_ / "content" / "maps";
+  fs::copy_file(maps / "d00.txt", maps / "024.txt");
+  ASSERT_EQ(Run(), 0);
+  const fs::path built = kDat / "dat" / "map", made = root_ / "dat" / "dat" / "map";
+  for (const char* name : {"001.map", "a05.map", "d14.map", "001.mape"}) {
+    EXPECT_EQ(Bytes(made / name), Bytes(built / name)) << name;
+  }
+  EXPECT_EQ(Bytes(made / "024.map"), Bytes(built / "d00.map"));
+  MapCellsType cells;
+  std::array<MapEventRecord, kMapEventCount> events;
+  ParseMapFile(Bytes(made / "023.map"), "023.map", cells, events);
+  bool lands = false;
+  for (const MapEventRecord& r : events)
+    lands = lands || (r.Commands[0] == 0 && r.Args(0, 0) == "024.map" && r.Args(0, 1) == "9" &&
+                      r.Args(0, 2) == "12");
+  EXPECT_TRUE(lands) << "023.map's stairs land on 024.map's arrival cell";
+
+  SetUp();
+  fs::copy_file(maps / "012.txt", maps / "013.txt");
+  std::string errors;
+  EXPECT_NE(Run(&errors), 0);
+  EXPECT_NE(errors.find("013.map"), std::string::npos) << errors;
 }
