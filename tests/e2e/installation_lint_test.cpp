@@ -805,16 +805,21 @@ std::pair<int, int> StandOf(const MapEventRecord& r) {
 // that scripts raise or that fire on stepping are taken as they stand.
 TEST_F(InstallationLint, EveryMapIsReachedFromTheStationAndLandsOnFloor) {
   std::vector<Entry> todo = {{"099", 9, 2}, {"000", 9, 2}, {"021", 8, 3}, {"035", 10, 3}};
-  // Stairs the first vaults are still to carry down to the generated ones: entered from
-  // 000.map where the stairs back up stand.
-  for (const char* gateway : {"001"}) {
+  // Ways the hand-made maps are still to carry: the first vaults' stairs down to 001.map
+  // and the void's way on to 501.map (each entered where its stairs back stand), and the
+  // obelisk onto 500.map (entered on the cell its map names for now).
+  for (const auto& [gateway, from] :
+       std::vector<std::pair<std::string, std::string>>{{"001", "000.map"}, {"501", "500.map"}}) {
     const Map m = ReadMap(gateway);
     for (const MapEventRecord& r : m.Events)
-      if (r.Present == -1 && r.Commands[0] == 0 && r.Args(0, 0) == "000.map") {
+      if (r.Present == -1 && r.Commands[0] == 0 && r.Args(0, 0) == from) {
         const auto [x, y] = StandOf(r);
         todo.push_back({gateway, x, y});
       }
   }
+  todo.push_back({"500", 9, 12});
+  // The scenes that change the map: the obelisk, and the final battle lost.
+  const std::map<std::string, Entry> kSceneExits = {{"8", {"500", 10, 18}}, {"9", {"421", 9, 10}}};
   const auto enemies = Enemies();
   std::map<std::string, std::set<std::pair<int, int>>> entered;
   while (!todo.empty()) {
@@ -835,6 +840,10 @@ TEST_F(InstallationLint, EveryMapIsReachedFromTheStationAndLandsOnFloor) {
         if (!beside) continue;
       }
       for (int c = 0; c < 25; ++c) {
+        if (r.Commands[size_t(c)] == 16 && kSceneExits.contains(r.Args(size_t(c), 0))) {
+          ++exits;
+          todo.push_back(kSceneExits.at(r.Args(size_t(c), 0)));
+        }
         if (r.Commands[size_t(c)] != 0 || r.Args(size_t(c), 0).empty()) continue;
         ++exits;
         const std::string to = r.Args(size_t(c), 0);

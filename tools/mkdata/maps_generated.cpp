@@ -131,7 +131,7 @@ std::vector<Link> WorldLinks() {
   link("113", "114");
   link("019", "200");
   chain('2', 0, 20);
-  // The temple beyond the library, the sanctuary beyond the temple, then the void.
+  // The temple beyond the library, the sanctuary beyond the temple.
   link("220", "301");
   chain('3', 1, 14);
   link("301", "300");
@@ -143,9 +143,9 @@ std::vector<Link> WorldLinks() {
   link("401", "402");
   chain('4', 1, 20, {2});
   link("420", "421");
-  link("420", "501");
+  // The void is entered only by the obelisk, onto 500.map; the divine depths lie below it.
+  link("500", "501");
   link("501", "502");
-  link("502", "500");
   link("502", "600");
   // The ruins off the caves, the mines below the ruins, the waters below the mines.
   link("110", "900");
@@ -172,7 +172,7 @@ struct Cell {
 // Where the player lands coming into a hand-made map (each map's own arrival cell).
 const std::map<std::string, Cell> kHandArrivals = {
     {"000", {13, 17}}, {"012", {9, 11}}, {"021", {8, 3}},  {"024", {9, 12}}, {"035", {10, 3}},
-    {"114", {9, 13}},  {"300", {9, 12}}, {"316", {9, 17}}, {"402", {9, 14}}, {"421", {9, 12}},
+    {"114", {9, 13}},  {"300", {9, 12}}, {"316", {9, 17}}, {"402", {9, 14}}, {"421", {9, 10}},
     {"500", {9, 12}},  {"600", {9, 12}}, {"c00", {9, 14}}, {"d00", {9, 12}}};
 
 struct Stair {
