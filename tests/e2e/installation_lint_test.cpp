@@ -823,11 +823,11 @@ std::pair<int, int> StandOf(const MapEventRecord& r) {
 // that scripts raise or that fire on stepping are taken as they stand.
 TEST_F(InstallationLint, EveryMapIsReachedFromTheStationAndLandsOnFloor) {
   std::vector<Entry> todo = {{"099", 9, 2}, {"000", 9, 2}, {"021", 8, 3}, {"035", 10, 3}};
-  // Ways the hand-made maps are still to carry: the first vaults' stairs down to 001.map
-  // and the void's way on to 501.map (each entered where its stairs back stand), and the
-  // obelisk onto 500.map (entered on the cell its map names for now).
+  // Ways the hand-made maps are still to carry: the void's way on to 501.map (entered where
+  // its stairs back stand), and the obelisk onto 500.map (entered on the cell its map names
+  // for now).
   for (const auto& [gateway, from] :
-       std::vector<std::pair<std::string, std::string>>{{"001", "000.map"}, {"501", "500.map"}}) {
+       std::vector<std::pair<std::string, std::string>>{{"501", "500.map"}}) {
     const Map m = ReadMap(gateway);
     for (const MapEventRecord& r : m.Events)
       if (r.Present == -1 && r.Commands[0] == 0 && r.Args(0, 0) == from) {
