@@ -40,9 +40,7 @@ void ContactBattle(int index) {
 
 void ShowHelpMessages(uint8_t first, uint8_t last) {
   for (uint8_t n = first; n <= last; ++n) {
-    if (GameState.PlayerTileX != 9 || GameState.PlayerTileY != TutorialHelpRow(n) ||
-        TutorialMapStep != n)
-      continue;
+    if (!HelpMessageDue(n, GameState.PlayerTileX, GameState.PlayerTileY, TutorialMapStep)) continue;
     for (const std::string& text : TutorialHelpTexts(n, ConfigRecord.ShowArrows))
       ShowTutorialMessage(text);
     TutorialMapStep = uint8_t(n + 1);
@@ -54,6 +52,10 @@ void ShowHelpMessages(uint8_t first, uint8_t last) {
 uint8_t TutorialHelpRow(uint8_t number) {
   static constexpr uint8_t kRows[kHelpMessages] = {2, 4, 8, 12, 16};
   return number < kHelpMessages ? kRows[number] : 255;
+}
+
+bool HelpMessageDue(uint8_t number, int x, int y, uint8_t step) {
+  return x == 9 && y == TutorialHelpRow(number) && step == number;
 }
 
 std::vector<std::string> TutorialHelpTexts(uint8_t number, int16_t showArrows) {

@@ -39,5 +39,8 @@ void ShowTutorialMessage(const std::string& text);
 // The pure rules, shared with the tests.
 // The row of column 9 on which help message 0-4 appears.
 uint8_t TutorialHelpRow(uint8_t number);
+// Whether help message 0-4 is shown with the player on (x, y) at the given step: only on
+// its own cell, and only when it is the next one.
+bool HelpMessageDue(uint8_t number, int x, int y, uint8_t step);
 // The texts of help message 0-4, in order, for the ShowArrows setting.
 std::vector<std::string> TutorialHelpTexts(uint8_t number, int16_t showArrows);

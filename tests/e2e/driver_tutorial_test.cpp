@@ -79,6 +79,7 @@ TEST_F(DriverTutorial, TheFirstTripRunsTheTutorialThenTheVaultsAndTheSecondGoesS
   Read("message 1", [] { return TutorialMapStep == 2; });
   WalkTo(8);
   Read("message 2", [] { return TutorialMapStep == 3; });
+  GoldenAfter(3, "tutorial_false_wall.png");
   // The false wall ahead: the pointer pulses at the examine button.
   auto seen = std::make_shared<std::vector<uint16_t>>();
   WaitFor("pointer", [this, seen] {
@@ -117,10 +118,22 @@ TEST_F(DriverTutorial, TheFirstTripRunsTheTutorialThenTheVaultsAndTheSecondGoesS
     TutorialSpawnPlayerShot(b.EnemyX + b.EnemyWidth / 2 - 16, b.EnemyY + b.EnemyHeight / 2 - 16, 0,
                             0, 0, 1, 0, 200, 0, 0, 0);
   });
-  Read("the results", [] { return MapEnemies[0].Active == 0; });
-  Then("the enemy gone", [] { EXPECT_EQ(GameState.KillCount, 1); });
+  auto cooldown = std::make_shared<int16_t>(-1);
+  Read("the results", [cooldown] {
+    if (MapEnemies[0].Active != 0) return false;
+    if (*cooldown == -1) *cooldown = TutorialInputCooldown;
+    return true;
+  });
+  Then("the enemy gone, input ignored for 5 frames", [cooldown] {
+    EXPECT_EQ(GameState.KillCount, 1);
+    EXPECT_GE(*cooldown, 4);
+    EXPECT_LE(*cooldown, 5);
+    EXPECT_EQ(TutorialBattleStep, 11);
+  });
   WalkTo(16);
   Read("message 4", [] { return TutorialMapStep == 5; });
+  // Both help pictures, and the pointer at the end object.
+  GoldenAfter(3, "tutorial_last_room.png");
   Press(kKeyReturn);
   WaitFor("the vaults", [] { return GameState.CurrentMapName == "000.map" && Exploring(); });
   Then("at the vaults' arrival", [] {
