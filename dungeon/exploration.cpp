@@ -115,37 +115,6 @@ void DrawEmptyEquipment() {
   if (GameState.EquippedArmour == kNoEquipment) DrawPicture(0, 24, 202, 288, 0, 32, 32);
 }
 
-void DoMove(uint8_t action) {
-  const int x = PX(), y = PY();
-  if (kCellSize * float(x) != CameraPosX || kCellSize * float(y) != CameraPosZ) return;
-  const uint8_t side = MoveSide(GameState.PlayerFacing & 3, action);
-  uint8_t test = 0;
-  switch (action) {
-    case kActionForward:
-      test = TestForwardCell();
-      break;
-    case kActionBack:
-      test = TestBackCell();
-      break;
-    case kActionStrafeLeft:
-      test = TestStrafeLeftCell();
-      break;
-    default:
-      test = TestStrafeRightCell();
-      break;
-  }
-  if (test == 0) return;
-  const int tx = x + kFacingX[side], ty = y + kFacingZ[side];
-  if (!Inside(tx, ty)) return;
-  if (MapCells(tx, ty, kFloorLayer) == kNoCell && test != 2) return;
-  if (Inside(x, y)) {
-    const uint8_t wall = MapCells(x, y, kWallLayer + side);
-    if (wall == 0 || wall == 1) return;
-  }
-  GameState.PlayerTileX = uint8_t(tx);
-  GameState.PlayerTileY = uint8_t(ty);
-}
-
 bool CameraFacingAtRest() {
   const uint8_t f = GameState.PlayerFacing & 3;
   return CameraFacingX == 10 * kFacingX[f] && CameraFacingZ == 10 * kFacingZ[f];
@@ -180,7 +149,41 @@ uint8_t TestBackCell() { return TestSide(kActionBack); }
 uint8_t TestStrafeLeftCell() { return TestSide(kActionStrafeLeft); }
 uint8_t TestStrafeRightCell() { return TestSide(kActionStrafeRight); }
 
-uint8_t FindObjectAt(uint8_t& mode) {
+bool TryMove(uint8_t action) {
+  const int x = PX(), y = PY();
+  if (kCellSize * float(x) != CameraPosX || kCellSize * float(y) != CameraPosZ) return false;
+  const uint8_t side = MoveSide(GameState.PlayerFacing & 3, action);
+  uint8_t test = 0;
+  switch (action) {
+    case kActionForward:
+      test = TestForwardCell();
+      break;
+    case kActionBack:
+      test = TestBackCell();
+      break;
+    case kActionStrafeLeft:
+      test = TestStrafeLeftCell();
+      break;
+    default:
+      test = TestStrafeRightCell();
+      break;
+  }
+  if (test == 0) return true;
+  const int tx = x + kFacingX[side], ty = y + kFacingZ[side];
+  if (!Inside(tx, ty)) return true;
+  if (MapCells(tx, ty, kFloorLayer) == kNoCell && test != 2) return true;
+  if (Inside(x, y)) {
+    const uint8_t wall = MapCells(x, y, kWallLayer + side);
+    if (wall == 0 || wall == 1) return true;
+  }
+  GameState.PlayerTileX = uint8_t(tx);
+  GameState.PlayerTileY = uint8_t(ty);
+  return true;
+}
+
+uint8_t FindObjectAt(uint8_t& mode) { return FindObjectWith(mode, true); }
+
+uint8_t FindObjectWith(uint8_t mode, bool kind31OnOwnCell) {
   const int x = PX(), y = PY();
   const uint8_t f = GameState.PlayerFacing & 3;
   const int ax = x + kFacingX[f], ay = y + kFacingZ[f];
@@ -189,7 +192,7 @@ uint8_t FindObjectAt(uint8_t& mode) {
     if (r.Present != -1) continue;
     if (mode == kStepOnMode) {
       if (r.X == x && r.Y == y && r.Trigger == 1) return uint8_t(i);
-    } else if (r.Kind == 31) {
+    } else if (kind31OnOwnCell && r.Kind == 31) {
       if (r.X == x && r.Y == y) return uint8_t(i);
     } else if (r.X == ax && r.Y == ay && r.Trigger == 0) {
       return uint8_t(i);
@@ -198,21 +201,26 @@ uint8_t FindObjectAt(uint8_t& mode) {
   return kNoObject;
 }
 
+void DoTurn(uint8_t action) {
+  if (!CameraFacingAtRest()) return;
+  if (action == kActionTurnLeft) {
+    GameState.PlayerFacing = uint8_t((GameState.PlayerFacing + 1) % 4);
+  } else if (action == kActionTurnRight) {
+    GameState.PlayerFacing = GameState.PlayerFacing == 0 ? 3 : uint8_t(GameState.PlayerFacing - 1);
+  }
+}
+
 void DoMoveAction(uint8_t& action) {
   switch (action) {
     case kActionForward:
     case kActionBack:
     case kActionStrafeLeft:
     case kActionStrafeRight:
-      DoMove(action);
+      TryMove(action);
       break;
     case kActionTurnLeft:
-      if (CameraFacingAtRest()) GameState.PlayerFacing = uint8_t((GameState.PlayerFacing + 1) % 4);
-      break;
     case kActionTurnRight:
-      if (CameraFacingAtRest())
-        GameState.PlayerFacing =
-            GameState.PlayerFacing == 0 ? 3 : uint8_t(GameState.PlayerFacing - 1);
+      DoTurn(action);
       break;
     case kActionExamine: {
       uint8_t mode = kExamineMode;
@@ -228,7 +236,9 @@ void DoMoveAction(uint8_t& action) {
   }
 }
 
-void PollKeyboard() {
+void PollKeyboard() { PollKeyboardWith(DoMoveAction); }
+
+void PollKeyboardWith(void (*perform)(uint8_t&)) {
   host::Current().ReadKeyboard(KeyState);
   const bool shift = KeyState[kKeyLeftShift] != 0 || KeyState[kKeyRightShift] != 0;
   uint8_t move = 255, turn = 255;
@@ -242,15 +252,26 @@ void PollKeyboard() {
   } else if (KeyState[kKeyRight] != 0) {
     turn = shift ? kActionStrafeRight : kActionTurnRight;
   }
-  if (move != 255) DoMoveAction(move);
-  if (turn != 255) DoMoveAction(turn);
+  if (move != 255) perform(move);
+  if (turn != 255) perform(turn);
   if (KeyState[kKeyReturn] != 0 || KeyState[kKeySpace] != 0) {
     uint8_t examine = kActionExamine;
-    DoMoveAction(examine);
+    perform(examine);
   }
 }
 
 void AnimateCamera() {
+  StepCamera();
+  if (GameState.TitleState[kTitleNoBattles] == 2) return;
+  for (size_t i = 0; i < MapEnemies.size(); ++i) {
+    // A lost battle has sent the game back to the title: no further battles.
+    if (QuitToTitle == -1) break;
+    const WanderingEnemy& e = MapEnemies[i];
+    if (e.Active == -1 && e.X == PX() && e.Y == PY() && e.Cooldown == 0) RunContactBattle(int(i));
+  }
+}
+
+void StepCamera() {
   const float tx = kCellSize * float(PX()), tz = kCellSize * float(PY());
   if (tx != CameraPosX) {
     CameraPosX += tx > CameraPosX ? 0.5f : -0.5f;
@@ -263,14 +284,6 @@ void AnimateCamera() {
   CameraFacingX = int16_t(CameraFacingX + (CameraFacingX < fx ? 1 : CameraFacingX > fx ? -1 : 0));
   CameraFacingZ = int16_t(CameraFacingZ + (CameraFacingZ < fz ? 1 : CameraFacingZ > fz ? -1 : 0));
   FaceCamera(CameraFacingX, CameraFacingZ);
-
-  if (GameState.TitleState[kTitleNoBattles] == 2) return;
-  for (size_t i = 0; i < MapEnemies.size(); ++i) {
-    // A lost battle has sent the game back to the title: no further battles.
-    if (QuitToTitle == -1) break;
-    const WanderingEnemy& e = MapEnemies[i];
-    if (e.Active == -1 && e.X == PX() && e.Y == PY() && e.Cooldown == 0) RunContactBattle(int(i));
-  }
 }
 
 void DrawTwinkles() {
@@ -296,7 +309,9 @@ void SetExplorationFog() {
   SceneFrame.SetSceneFog(ConfigRecord.FogOff == 0);
 }
 
-void InitExploration() {
+void InitExploration() { InitExplorationWith(255); }
+
+void InitExplorationWith(uint8_t enemyHeading) {
   ClearHotspots();
   if (ConfigRecord.ShowArrows == 1)
     for (const ButtonPlace& b : kArrows) SetHotspot(b.X, b.Y, 32, 32, b.Region);
@@ -304,7 +319,10 @@ void InitExploration() {
   HotspotTable[kExamine.Region].Active = 0;
 
   for (size_t i = 0; i < MapEnemies.size(); ++i)
-    if (MapEnemies[i].Active == -1) ResetEnemyStartState(MapEnemies[i], int(i));
+    if (MapEnemies[i].Active == -1) {
+      if (enemyHeading <= 3) MapEnemies[i].Heading = enemyHeading;
+      ResetEnemyStartState(MapEnemies[i], int(i));
+    }
 
   const float x = kCellSize * float(PX()), z = kCellSize * float(PY());
   CameraFrame.SetPosition(SceneFrame, x + 0.01f, 0, z);
@@ -349,17 +367,24 @@ bool RunExplorationFrame() {
   if (stepOn != kNoObject) RunMapEvent(stepOn);
   if (LeaveMapFlag == -1 || QuitToTitle == -1) return false;
 
+  DrawExplorationView(WavePhase, true);
+  DrawExplorationButtons(true);
+  FinishExplorationFrame();
+  return true;
+}
+
+void DrawExplorationView(uint8_t& wavePhase, bool backdrop) {
   ClearScreen();
   SceneFrame.Move(1.0f);
   Viewport.Clear(rm::kClearTarget | rm::kClearDepth | rm::kClearDirty);
   if (!GameState.CurrentMapName.empty() && GameState.CurrentMapName[0] == 'd') {
-    WavePhase = uint8_t((WavePhase + 1) % 180);
+    wavePhase = uint8_t((wavePhase + 1) % 180);
     EventObjectFrames[30].SetPosition(
         SceneFrame, kCellSize * float(PX()),
-        float(std::sin(double(WavePhase) * 3.1415926535 / 90.0) / 2.0 - 1.3),
+        float(std::sin(double(wavePhase) * 3.1415926535 / 90.0) / 2.0 - 1.3),
         kCellSize * float(PY()));
   }
-  if (SkyFlag == -1) {
+  if (backdrop && SkyFlag == -1) {
     if (HasTwinkles(GameState.CurrentMapName)) {
       DrawTwinkles();
     } else {
@@ -368,12 +393,14 @@ bool RunExplorationFrame() {
   }
   Viewport.Render(SceneFrame);
   RMDevice.Update();
+}
 
+uint8_t DrawExplorationButtons(bool kind31OnOwnCell) {
   if (ConfigRecord.ShowArrows == 1)
     for (const ButtonPlace& b : kArrows) DrawButton(b, kPlainX);
   if (HotspotTable[kRetryRegion].Active == -1) DrawRetryButton(0);
-  uint8_t examineMode = kExamineMode;
-  if (FindObjectAt(examineMode) != kNoObject) {
+  const uint8_t examined = FindObjectWith(kExamineMode, kind31OnOwnCell);
+  if (examined != kNoObject) {
     HotspotTable[kExamine.Region].Active = -1;
     DrawButton(kExamine, kPlainX);
   }
@@ -386,12 +413,15 @@ bool RunExplorationFrame() {
     if (hovered == kRetryRegion) Retry();
   }
   DrawEmptyEquipment();
+  return examined;
+}
+
+void FinishExplorationFrame() {
   UpdateAutomap();
   DrawStatusGauges();
   DrawOverlay();
   PresentFrame();
   DoEvents();
-  return true;
 }
 
 void RunExploration() {

@@ -63,6 +63,29 @@ uint8_t TestStrafeRightCell();
 // Draws the sparks over the backdrop of maps 500-502 and lets idle ones restart.
 void DrawTwinkles();
 
+// Pieces of the loop that the tutorial map runs with its own rules.
+// InitExploration, with every active enemy given heading 0-3 first (255 keeps theirs).
+void InitExplorationWith(uint8_t enemyHeading);
+// The camera's slide and turn of this frame, without the battles.
+void StepCamera();
+// PollKeyboard, performing the actions through `perform`.
+void PollKeyboardWith(void (*perform)(uint8_t&));
+// Move action 0, 1, 5 or 6: false when the camera has not reached the player's cell (nothing
+// done), true once the move is made or refused by an object, the edge, the floor or a wall.
+bool TryMove(uint8_t action);
+// Turn action 2 or 3, once the camera faces the player's facing.
+void DoTurn(uint8_t action);
+// FindObjectAt; without kind31OnOwnCell a kind-31 object is found like any other.
+uint8_t FindObjectWith(uint8_t mode, bool kind31OnOwnCell);
+// The 3D view of a frame: the water of area "d" by wavePhase, the backdrop or twinkles
+// when `backdrop`, the render.
+void DrawExplorationView(uint8_t& wavePhase, bool backdrop);
+// Arrow, examine and retry buttons with hover and press, and the empty-equipment icons;
+// the object to examine (FindObjectWith mode 0), or 255.
+uint8_t DrawExplorationButtons(bool kind31OnOwnCell);
+// Auto-map, gauges, overlay, then the frame presented.
+void FinishExplorationFrame();
+
 // The pure rules, shared with the tests.
 // The side of the player's cell that a move crosses (0-3), for facing 0-3 and action 0,
 // 1, 5 or 6; 255 for any other action.

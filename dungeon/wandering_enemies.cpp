@@ -103,15 +103,18 @@ void ResetEnemyStartState(WanderingEnemy& e, int index) {
 }
 
 void RunContactBattle(int index) {
+  SettleContactBattle(index, RunBattle(uint8_t(MapEnemies[size_t(index)].Kind)), InputCooldown);
+}
+
+void SettleContactBattle(int index, int16_t result, int16_t& cooldown) {
   WanderingEnemy& e = MapEnemies[size_t(index)];
-  const int16_t result = RunBattle(uint8_t(e.Kind));
   if (result == kNoBattle) {
     e.Cooldown = 100;
   } else {
     e.Active = 0;
     EnemyFrames[size_t(index)].SetPosition(SceneFrame, 0, -50, 0);
   }
-  InputCooldown = 5;
+  cooldown = 5;
 }
 
 void UpdateEnemyAI() {
@@ -128,13 +131,19 @@ void UpdateEnemyAI() {
   }
 }
 
-void AnimateEnemies() {
+void AnimateEnemies() { AnimateEnemiesWith(true); }
+
+void AnimateEnemiesWith(bool walk) {
   for (size_t i = 0; i < MapEnemies.size(); ++i) {
     WanderingEnemy& e = MapEnemies[i];
     if (e.Active != -1 || e.Cooldown != 0) continue;
     e.Bob = int16_t(e.Bob + e.BobStep);
     if (e.Bob == 10 || e.Bob == -10) e.BobStep = int16_t(-e.BobStep);
     e.Height100 = float(e.Bob);
+    if (!walk) {
+      PlaceFrame(e, i);
+      continue;
+    }
     const float targetX = 40.0f * float(e.X), targetZ = 40.0f * float(e.Y);
     if (e.PosX10 / 10.0f != kCellSize * float(e.X)) {
       e.PosX10 += e.PosX10 < targetX ? float(e.Speed) : -float(e.Speed);

@@ -72,7 +72,11 @@ class DriverExplore : public DriverRun {
     ClickAt(160, 120);
     WaitFor("town",
             [] { return RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName == "town.map"; });
-    Then("no contact battles", [] { GameState.TitleState[7] = 2; });
+    // The tutorial map that a first trip runs first has runs of its own.
+    Then("no contact battles, the tutorial seen", [] {
+      GameState.TitleState[7] = 2;
+      TutorialSeen = 1;
+    });
     ClickAt(48, 72);
     WaitFor("station", [] { return RegionAt(0, 16, 16, 112, 16) && GlideIndex != 255; });
     WaitFor("glide", [] { return GlideIndex == 255; });

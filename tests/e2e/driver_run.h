@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/config_record.h"
+#include "dungeon/tutorial_map.h"
 #include "platform/headless/headless_backend.h"
 #include "shell/display.h"
 #include "shell/drawing.h"
@@ -176,7 +177,14 @@ class DriverRun : public ::testing::Test {
     return r.X == 80 && r.Y == 160 && r.W == 32 && r.H == 32;
   }
   // Once a map is being explored, leaves it as a script that changes the map does.
+  // The tutorial map of a first trip is ended there as its end object ends it, and the
+  // map after it is left.
   void LeaveMapWhenExploring() {
+    WaitFor("exploring", Exploring);
+    Then("the tutorial ended", [] {
+      if (GameState.CurrentMapName == "099.map") TutorialDone = -1;
+    });
+    ClickUntil("past the tutorial", [] { return GameState.CurrentMapName != "099.map"; });
     WaitFor("exploring", Exploring);
     Then("leave the map", [] { LeaveMapFlag = -1; });
   }

@@ -749,6 +749,27 @@ TEST_F(InstallationLint, TutorialMapCarriesTheLesson) {
   EXPECT_EQ(tutor.Active, -1);
   EXPECT_LE(std::abs(tutor.X - 9) + std::abs(tutor.Y - 13), 1);
   for (int i = 1; i < kEnemySlots; ++i) EXPECT_EQ(m.Enemies[size_t(i)].Active, 0);
+  // Every rule of the map has its object: a kind-31 one, a step-on one against a
+  // blocking wall of its cell, and a wall in the corridor that its own script removes.
+  bool kind31 = false, plateByWall = false, falseWall = false;
+  for (size_t i = 0; i < m.Events.size(); ++i) {
+    const MapEventRecord& r = m.Events[i];
+    if (r.Present != -1) continue;
+    kind31 = kind31 || r.Kind == 31;
+    if (r.Trigger == 1 && reach.contains({r.X, r.Y}))
+      for (int side = 0; side < 4; ++side) {
+        const uint8_t wall = m.Cells(r.X, r.Y, kWallLayer + side);
+        plateByWall = plateByWall || wall == 0 || wall == 1;
+      }
+    bool removesItself = false;
+    for (int c = 0; c < 25; ++c)
+      removesItself = removesItself ||
+                      (r.Commands[size_t(c)] == 8 && r.Args(size_t(c), 0) == std::to_string(i));
+    falseWall = falseWall || (r.Trigger == 0 && r.WalkOver == 0 && r.X == 9 && removesItself);
+  }
+  EXPECT_TRUE(kind31);
+  EXPECT_TRUE(plateByWall);
+  EXPECT_TRUE(falseWall);
   // The tutorial battle needs shots in phase 0 and an escape gauge to fill.
   const EnemyRecord r = Enemies().at(size_t(tutor.Kind));
   bool shots = false;

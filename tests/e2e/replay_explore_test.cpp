@@ -22,23 +22,29 @@ TEST(ReplayExplore, TheFirstTripWalksAndFillsTheAutomap) {
   folder.CopySampleInstallation();
   const fs::path script = folder.Root() / "explore.txt";
   std::ofstream out(script);
-  out << "0 click left      # skip the intro\n"
-         "15 click left     # new game\n"
-         "70 mouse 0 16     # down to skipping the opening\n"
-         "75 click left\n";
-  // Up to the top left corner, then onto the station's entry of the town menu.
-  for (int i = 0; i < 8; ++i) out << 200 + 2 * i << " mouse -40 -40\n";
-  out << "216 mouse 40 40\n"
-         "218 mouse 8 32\n"
-         "225 click left    # the station\n"
-         "335 click left    # its first destination, where the cursor glides\n"
-         "450 capture arrival.png\n"
-         "460 key down Up\n"
-         "484 key up Up\n"
-         "520 capture walked.png\n";
+  // The first new game's trip runs the tutorial map first, left here by Esc; the second
+  // new game's trip, t frames later, goes straight to the vaults.
+  const int t = 525;
+  out << "0 click left      # skip the intro\n";
+  for (int run : {0, t}) {
+    out << 15 + run << " click left     # new game\n"
+        << 70 + run << " mouse 0 16     # down to skipping the opening\n"
+        << 75 + run << " click left\n";
+    // Up to the top left corner, then onto the station's entry of the town menu.
+    for (int i = 0; i < 8; ++i) out << 200 + run + 2 * i << " mouse -40 -40\n";
+    out << 216 + run << " mouse 40 40\n"
+        << 218 + run << " mouse 8 32\n"
+        << 225 + run << " click left    # the station\n"
+        << 335 + run << " click left    # its first destination, where the cursor glides\n";
+  }
+  out << "450 press Esc     # out of the tutorial map\n";
+  out << 450 + t << " capture arrival.png\n"
+      << 460 + t << " key down Up\n"
+      << 484 + t << " key up Up\n"
+      << 520 + t << " capture walked.png\n";
   out.close();
   const std::string command = "timeout 60 '" + (fs::path(TOLVANE_BINARY_DIR) / "replay").string() +
-                              "' --frames 530 --folder '" + folder.Root().string() + "' --out '" +
+                              "' --frames 1055 --folder '" + folder.Root().string() + "' --out '" +
                               folder.Root().string() + "' '" + script.string() +
                               "' > /dev/null 2>&1";
   const int status = std::system(command.c_str());

@@ -8,6 +8,7 @@
 #include "battle/tutorial_battle.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_state.h"
+#include "dungeon/tutorial_map.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/display.h"
 #include "shell/flags.h"
@@ -24,6 +25,8 @@ inline void ResetProcessState() {
   GameState = GameStateType{};
   QuitToTitle = LeaveMapFlag = ResumeFlag = 0;
   TutorialSeen = 0;
+  TutorialDone = TutorialInputCooldown = 0;
+  TutorialMapStep = 0;
   JournalIndex = JournalIndexType{};
   JournalIndexLoaded = false;
   LastFrameTime = FrameCount = PlayTimeTick = 0;
