@@ -155,7 +155,7 @@ int16_t RunBattle(uint8_t kind) {
   return result;
 }
 
-void SetUpBattle(uint8_t kind) {
+void SetUpBattlePlayer(bool impactBonus) {
   BattleStateType& b = Battle();
   GameStateType& g = GameState;
   // 1. the pools
@@ -232,6 +232,7 @@ void SetUpBattle(uint8_t kind) {
         break;
       case 5:
         b.ShieldSpeed = CInt(b.ShieldSpeed * 1.2);
+        if (impactBonus) b.CombatValues[10] = CInt(b.CombatValues[10] * 1.5);
         break;
       case 6:
         if (g.StoryStage != 0) {
@@ -324,6 +325,12 @@ void SetUpBattle(uint8_t kind) {
   }
   // A charge of at least 1 keeps the charge percentage defined.
   b.ChargeMax = std::max<int16_t>(b.ChargeMax, 1);
+}
+
+void SetUpBattle(uint8_t kind) {
+  SetUpBattlePlayer(false);
+  BattleStateType& b = Battle();
+  const GameStateType& g = GameState;
   // 14-15. the enemy
   b.EnemyKind = kind;
   b.BattleEnemyData = ReadEnemyKind(kind);
@@ -360,18 +367,38 @@ void SetUpBattle(uint8_t kind) {
 void ShowVictory() {
   BattleStateType& b = Battle();
   GameStateType& g = GameState;
+  const VictoryFoe foe{&b.BattleEnemyData,
+                       "enemy kind " + std::to_string(b.EnemyKind),
+                       4,
+                       b.EnemyX,
+                       b.EnemyY,
+                       b.EnemyWidth,
+                       b.EnemyHeight,
+                       !OnAreaSix()};
+  const int16_t p = RunVictorySequence(foe);
+  CheckStoneShieldBreak();
+  g.SkillPoints = int32_t(std::clamp<int64_t>(int64_t(g.SkillPoints) + p, INT32_MIN, INT32_MAX));
+  g.KillCount = int16_t(Mod(g.KillCount + 1, 32000));
+  g.ExperienceTotal =
+      Mod(int32_t(std::clamp<int64_t>(int64_t(g.ExperienceTotal) + p, INT32_MIN, INT32_MAX)),
+          200000000);
+}
+
+int16_t RunVictorySequence(const VictoryFoe& foe) {
+  BattleStateType& b = Battle();
+  const GameStateType& g = GameState;
   b.BattleEndTime = timeGetTime();
   StopAllSounds();
-  if (!OnAreaSix() || Hooks().StopMusicOnEveryMap) StopMusic();
+  if (foe.StopMusic || Hooks().StopMusicOnEveryMap) StopMusic();
   LoadSound("30.wav", 30);
   PlaySound(30);
 
-  int32_t reward = b.BattleEnemyData.SkillPoints;
+  int32_t reward = foe.Record->SkillPoints;
   if (WornAccessoryEffect() == 8) reward *= 2;
   if (g.TitleState[1] == 2) reward *= 3;
   if (reward < INT16_MIN || reward > INT16_MAX) {
-    throw DataError(DataTablePath(kEnemyKindsFile) + ": enemy kind " + std::to_string(b.EnemyKind) +
-                    ": the reward of " + std::to_string(reward) + " skill points is beyond 32767");
+    throw DataError(DataTablePath(kEnemyKindsFile) + ": " + foe.What + ": the reward of " +
+                    std::to_string(reward) + " skill points is beyond 32767");
   }
   const auto p = int16_t(reward);
 
@@ -382,10 +409,10 @@ void ShowVictory() {
     DrawPicture(1, 0, 0, 0, 0, 320, 240);
     ++t;
     if (t < 5) ++t;
-    for (int32_t i = 0; i <= IntDiv(b.EnemyWidth, 2); ++i) {
+    for (int32_t i = 0; i <= IntDiv(foe.Width, 2); ++i) {
       const double rise = (Int(Rnd() * 16) + 12) * t;
-      DrawPicture(4, float(b.EnemyX + 2 * i), float(b.EnemyY - rise), float(2 * i), 0, 2,
-                  b.EnemyHeight);
+      DrawPicture(foe.Picture, float(foe.X + 2 * i), float(foe.Y - rise), float(2 * i), 0, 2,
+                  foe.Height);
     }
     if (t > 30) break;
     MoveDamageNumbers();
@@ -402,7 +429,7 @@ void ShowVictory() {
     PollMouse();
     DrawPicture(1, 0, 0, 0, 0, 320, 240);
     DrawWindow(64, 112, 214, 54, 0);
-    const auto lines = VictoryPanelLines(stage, b.BattleEnemyData.Name, ms, g.SkillPoints, p);
+    const auto lines = VictoryPanelLines(stage, foe.Record->Name, ms, g.SkillPoints, p);
     DrawTextWhite(70, 118, lines[0]);
     DrawTextWhite(70, 134, lines[1]);
     if (blink < 25) {
@@ -420,13 +447,7 @@ void ShowVictory() {
     DrawOverlay();
     EndFrame();
   }
-
-  CheckStoneShieldBreak();
-  g.SkillPoints = int32_t(std::clamp<int64_t>(int64_t(g.SkillPoints) + p, INT32_MIN, INT32_MAX));
-  g.KillCount = int16_t(Mod(g.KillCount + 1, 32000));
-  g.ExperienceTotal =
-      Mod(int32_t(std::clamp<int64_t>(int64_t(g.ExperienceTotal) + p, INT32_MIN, INT32_MAX)),
-          200000000);
+  return p;
 }
 
 void EndBattleEffects() {

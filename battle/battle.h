@@ -166,7 +166,24 @@ int16_t RunBattle(uint8_t kind);
 
 // --- the frame's parts, on Battle() ---
 void SetUpBattle(uint8_t kind);
+// The set-up's player part: pools, sheets and every value from skills, equipment,
+// statuses and titles. impactBonus: accessory effect 5 also raises the impact reduction.
+void SetUpBattlePlayer(bool impactBonus);
 void ShowVictory();
+
+// The beaten enemy as the victory sequence shows it.
+struct VictoryFoe {
+  const EnemyRecord* Record = nullptr;  // name and reward
+  std::string What;                     // how an error names it
+  uint8_t Picture = 4;                  // the strips' picture slot
+  float X = 0, Y = 0;
+  int16_t Width = 0, Height = 0;
+  bool StopMusic = true;
+};
+// The break-up and the results panel; returns the reward, not yet added.
+int16_t RunVictorySequence(const VictoryFoe& foe);
+// Moves every active map enemy's frame by dy units (battles lower them out of view).
+void ShiftMapEnemies(float dy);
 void EndBattleEffects();
 // The first part of EndBattleEffects: magic points and the armour's durability and decay.
 void CarryBattleResources();
@@ -182,6 +199,12 @@ void UpdateEnemy();
 
 // 1 lost, 0 won, 255 the battle goes on.
 uint8_t ResolveCollisions();
+// Parts of the resolution a battle of another kind shares.
+bool InShieldBox(const BattleShot& s);
+void BlockEnemyShot(int16_t shot);  // the shield stops it: sparks, push, OnShieldBlock
+void ApplyShotStatus(const BattleShot& s);
+void TestWallAgainst(const BattleShot& s);
+int32_t SwordDamageAgainst(const EnemyRecord& e, bool armourBroken);
 void OnShieldBlock(int16_t shot);
 void OnPlayerHit();
 void ApplyWeaponAttribute();
@@ -197,6 +220,8 @@ void SpawnDamageNumber(int16_t x, int16_t y, int16_t value);
 void AddBattleVertexSparkle(float x, float y);
 void MoveBattleObjects();
 void DrawBattle();
+// Everything DrawBattle draws above the enemy; escapeGauge false leaves out mode 4's gauge.
+void DrawBattleLayers(bool escapeGauge);
 void DrawBattleStatus();
 
 // Moves every active map enemy's frame by dy units (a battle lowers them out of view).

@@ -161,6 +161,11 @@ void DrawBattle() {
   DrawPicture(1, 0, 0, 0, 0, 320, 240);
   DrawPicture(4, b.EnemyX, b.EnemyY, float(b.EnemyState * b.EnemyWidth), 0, b.EnemyWidth,
               b.EnemyHeight);
+  DrawBattleLayers(true);
+}
+
+void DrawBattleLayers(bool escapeGauge) {
+  BattleStateType& b = Battle();
   for (const Particle& p : b.Particles) {
     if (p.Active != 0) DrawPicture(kSheet, p.X, p.Y, float(112 + 2 * p.Frame), 0, 2, 2);
   }
@@ -189,7 +194,7 @@ void DrawBattle() {
       DrawCircleOverlay();
       break;
     case 4:
-      DrawEscapeOverlay();
+      if (escapeGauge) DrawEscapeOverlay();
       break;
     default:
       break;

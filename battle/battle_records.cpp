@@ -37,27 +37,33 @@ uint8_t WornAccessoryEffect() {
 
 int16_t ChoiceKind(int16_t choice) {
   const BattleStateType& b = Battle();
-  if (choice < 0 || choice > 5 || b.EnemyPhase < 0 || b.EnemyPhase > 2) {
-    throw DataError(EnemyFile() + ": " + EnemyName() + " has no attack choice " +
-                    std::to_string(choice) + " in phase " + std::to_string(b.EnemyPhase));
-  }
-  const int16_t k = b.BattleEnemyData.AttackKinds(size_t(choice), size_t(b.EnemyPhase));
-  if ((k < 0 || k > 30) && k != kMoveAttack && k != kSpecialAttack) {
-    throw DataError(EnemyFile() + ": " + EnemyName() + ", choice " + std::to_string(choice) +
-                    " of phase " + std::to_string(b.EnemyPhase) + ": attack kind " +
-                    std::to_string(k) + " is none of 0-30, 39, 40");
-  }
-  return k;
+  return ChoiceKindOf(b.BattleEnemyData, b.EnemyPhase, choice, EnemyName());
 }
 
 int32_t ChanceSum(int16_t upTo) {
   const BattleStateType& b = Battle();
-  int32_t sum = 0;
-  for (int c = 0; c <= upTo; ++c) {
-    sum += b.BattleEnemyData.AttackChances(size_t(c), size_t(b.EnemyPhase));
+  return ChanceSumOf(b.BattleEnemyData, b.EnemyPhase, upTo, EnemyName());
+}
+
+int16_t ChoiceKindOf(const EnemyRecord& e, int16_t phase, int16_t choice, const std::string& who) {
+  if (choice < 0 || choice > 5 || phase < 0 || phase > 2) {
+    throw DataError(EnemyFile() + ": " + who + " has no attack choice " + std::to_string(choice) +
+                    " in phase " + std::to_string(phase));
   }
+  const int16_t k = e.AttackKinds(size_t(choice), size_t(phase));
+  if ((k < 0 || k > 30) && k != kMoveAttack && k != kSpecialAttack) {
+    throw DataError(EnemyFile() + ": " + who + ", choice " + std::to_string(choice) + " of phase " +
+                    std::to_string(phase) + ": attack kind " + std::to_string(k) +
+                    " is none of 0-30, 39, 40");
+  }
+  return k;
+}
+
+int32_t ChanceSumOf(const EnemyRecord& e, int16_t phase, int16_t upTo, const std::string& who) {
+  int32_t sum = 0;
+  for (int c = 0; c <= upTo; ++c) sum += e.AttackChances(size_t(c), size_t(phase));
   if (sum > 255) {
-    throw DataError(EnemyFile() + ": " + EnemyName() + ", phase " + std::to_string(b.EnemyPhase) +
+    throw DataError(EnemyFile() + ": " + who + ", phase " + std::to_string(phase) +
                     ": the attack chances sum to " + std::to_string(sum) + ", above 255");
   }
   return sum;

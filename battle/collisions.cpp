@@ -18,13 +18,15 @@ void AddMagicPoints(int32_t n) {
   b.BattleMP = std::min<int16_t>(Narrow(b.BattleMP + n), b.BattleMaxMP);
 }
 
+}  // namespace
+
 bool InShieldBox(const BattleShot& s) {
   const ShieldBoxType& box = Battle().ShieldBox;
   const float cx = s.X + 16, cy = s.Y + 16;
   return box.Left <= cx && cx <= box.Right && box.Top <= cy && cy <= box.Bottom;
 }
 
-void Block(int16_t i) {
+void BlockEnemyShot(int16_t i) {
   BattleStateType& b = Battle();
   BattleShot& s = b.EnemyShots[size_t(i)];
   s.Active = 0;
@@ -51,6 +53,8 @@ void Block(int16_t i) {
   if (Hooks().ShotBlocked != nullptr) Hooks().ShotBlocked();
 }
 
+namespace {
+
 // True when the hit leaves the player without hit points.
 bool Hit(const BattleShot& s) {
   BattleStateType& b = Battle();
@@ -69,6 +73,15 @@ bool Hit(const BattleShot& s) {
     g.DamageTakenTotal = Mod(CLng(g.DamageTakenTotal + taken), 200000000);
   }
   if (b.BattleHP < 1) return true;
+  ApplyShotStatus(s);
+  OnPlayerHit();
+  return false;
+}
+
+}  // namespace
+
+void ApplyShotStatus(const BattleShot& s) {
+  BattleStateType& b = Battle();
   if (s.Status != 255 && s.Status < b.StatusImmunities.size() &&
       b.StatusImmunities[s.Status] == 0) {
     switch (s.Status) {
@@ -86,11 +99,9 @@ bool Hit(const BattleShot& s) {
         break;
     }
   }
-  OnPlayerHit();
-  return false;
 }
 
-void WallTest(const BattleShot& s) {
+void TestWallAgainst(const BattleShot& s) {
   WallRectType& w = Battle().WallRect;
   if (w.Bottom == 0) return;
   const float cx = s.X + 16, cy = s.Y + 16;
@@ -101,24 +112,21 @@ void WallTest(const BattleShot& s) {
   }
 }
 
-int32_t SwordDamage() {
-  BattleStateType& b = Battle();
-  const EnemyRecord& e = b.BattleEnemyData;
+int32_t SwordDamageAgainst(const EnemyRecord& e, bool armourBroken) {
+  const BattleStateType& b = Battle();
   const WeaponRecord& w = WornWeapon();
   int32_t d = CLng(w.Attack / 2.0 + GameState.SkillLevel[0] + b.SwordBonus);
   for (size_t j = 0; j <= 6; ++j) {
     if (b.AttackElementFlags[j] == 1) d = CLng(d * double(e.ElementRates[j]) / 100);
   }
   d = CLng(double(b.ChargeValue) / b.ChargeMax * d);
-  if (b.EnemyArmourBroken == 1) d = CLng(d * 1.3);
+  if (armourBroken) d = CLng(d * 1.3);
   d = CLng((Int(10 * Rnd()) + 95) / 100.0 * d * (e.PhysicalRate / 100.0));
   if (b.CriticalHit == 1) d = CLng(d * 1.5);
   if (GameState.TitleState[3] == 2)
     d = int32_t(std::clamp<int64_t>(int64_t(d) * 2, INT32_MIN, INT32_MAX));
   return d;
 }
-
-}  // namespace
 
 uint8_t ResolveCollisions() {
   BattleStateType& b = Battle();
@@ -139,15 +147,15 @@ uint8_t ResolveCollisions() {
     BattleShot& s = b.EnemyShots[size_t(i)];
     if (s.Active == 0) continue;
     if (s.Frame == 6 || s.Frame == 7) {
-      if (InShieldBox(s) && b.BattleInputMode == 0) Block(i);
+      if (InShieldBox(s) && b.BattleInputMode == 0) BlockEnemyShot(i);
     } else if (s.Frame == 8) {
       s.Active = 0;
       if (InShieldBox(s) && b.BattleInputMode == 0) {
-        Block(i);
+        BlockEnemyShot(i);
       } else if (Hit(s)) {
         return 1;
       }
-      WallTest(s);
+      TestWallAgainst(s);
     }
   }
   // Player shots.
@@ -182,7 +190,7 @@ uint8_t ResolveCollisions() {
       }
       if (Hooks().SwordLands != nullptr) Hooks().SwordLands();
       ++b.SwingHits;
-      const int32_t d = SwordDamage();
+      const int32_t d = SwordDamageAgainst(e, b.EnemyArmourBroken == 1);
       b.EnemyHP = Narrow(int64_t(b.EnemyHP) - d);
       if (d != 0) {
         SpawnDamageNumber(CInt(px - 16), CInt(py + 16), Narrow(d));

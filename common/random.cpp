@@ -2,6 +2,8 @@
 // top 24 bits.
 #include "common/random.h"
 
+#include <deque>
+
 #include "common/numbers.h"
 
 namespace {
@@ -10,6 +12,7 @@ constexpr uint64_t kMultiplier = 6364136223846793005ULL;
 constexpr uint64_t kIncrement = 1442695040888963407ULL;
 
 uint64_t State = 0x853C49E6748FEA9BULL;
+std::deque<float> Script;
 
 uint32_t NextBits() {
   const uint64_t old = State;
@@ -22,6 +25,7 @@ uint32_t NextBits() {
 }  // namespace
 
 void Randomize(uint32_t seed) {
+  Script.clear();
   State = 0;
   NextBits();
   State += seed;
@@ -33,6 +37,17 @@ float RndFromBits(uint32_t bits) {
   return static_cast<float>(bits >> 8) * (1.0f / 16777216.0f);
 }
 
-float Rnd() { return RndFromBits(NextBits()); }
+float Rnd() {
+  if (!Script.empty()) {
+    const float r = Script.front();
+    Script.pop_front();
+    return r;
+  }
+  return RndFromBits(NextBits());
+}
+
+void ScriptRnd(std::vector<float> values) { Script.assign(values.begin(), values.end()); }
+
+size_t ScriptedRndLeft() { return Script.size(); }
 
 bool OneIn(int32_t n) { return Int(static_cast<double>(n) * static_cast<double>(Rnd())) == 0; }

@@ -146,6 +146,11 @@ class DriverRun : public ::testing::Test {
                       },
                       true, true});
   }
+  // A player that decides each frame: act runs once a frame (one input at most) until it
+  // returns true; the end of the program may cut it off.
+  void Repeat(const std::string& what, std::function<bool()> act) {
+    steps_.push_back({what, [] { return true; }, std::move(act), true, true});
+  }
   void CloseWindow() {
     steps_.push_back({"close", [] { return true; },
                       [this] {

@@ -111,6 +111,24 @@ TEST_F(InstallationLint, PicturesAreAtLeastAsLargeAsTheGameLoadsThem) {
   }
 }
 
+// What the boss battles rely on in their records.
+TEST_F(InstallationLint, BossRecordsHoldWhatTheirBattlesNeed) {
+  const auto enemies = Enemies();
+  ASSERT_GE(enemies.size(), 39u);
+  bool special = false;
+  for (int k : {3, 4, 9, 13, 14, 19, 21, 25, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 38})
+    for (size_t c = 0; c < 6; ++c)
+      for (size_t p = 0; p < 3; ++p)
+        special = special || enemies[size_t(k)].AttackKinds(c, p) == 40;
+  EXPECT_TRUE(special) << "a boss slot with a special attack";
+  // The countdown ends with choice 4 of phase 1, which must be attack kind 21.
+  EXPECT_EQ(enemies[19].AttackKinds(4, 1), 21);
+  EXPECT_LT(enemies[19].PhaseThresholds[1], enemies[19].HP);
+  EXPECT_GE(enemies[25].EscapeClicks, 1) << "the one boss that can be fled";
+  EXPECT_EQ(enemies[30].FrameWidth, 176);
+  EXPECT_EQ(enemies[30].FrameHeight, 198);
+}
+
 std::vector<Cell> Row(int x0, int dx, int y, int w, int h, int count) {
   std::vector<Cell> out;
   for (int i = 0; i < count; ++i) out.push_back({x0 + dx * i, y, w, h});

@@ -2,6 +2,7 @@
 // The process-wide state one program run leaves behind, put back as at program start, so
 // that tests in one process do not see each other's runs.
 #include "battle/battle.h"
+#include "battle/boss_battle.h"
 #include "battle/field_magic.h"
 #include "battle/magic_circle.h"
 #include "battle/tutorial_battle.h"
@@ -47,6 +48,10 @@ inline void ResetProcessState() {
   BlinkCounter = BlinkDirection = 0;
   SkyFlag = 0;
   OrdinaryBattle = BattleStateType{};
+  BossBattleState = BattleStateType{};
+  BossEnemyData = {};
+  BossSlots = BossSlotsType{};
+  ElementAura = {};
   ActiveBattle = &OrdinaryBattle;
   ActiveBattleHooks = &kOrdinaryBattleHooks;
   TutorialBattleState = BattleStateType{};

@@ -1,0 +1,290 @@
+// Boss battles on the sample installation, fought by a player on the screen: every kind
+// won with the sword, a loss without armour, Esc, and the one boss that can be fled.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "battle/boss_battle.h"
+#include "common/random.h"
+#include "driver_run.h"
+#include "dungeon/map_loader.h"
+#include "dungeon/wandering_enemies.h"
+#include "shell/data_tables.h"
+#include "shell/view3d.h"
+#include "support/golden_png.h"
+
+namespace driver_test {
+namespace {
+
+using audio::AudioCall;
+
+class DriverBoss : public DriverRun {
+ public:
+  // A strong swordsman: a two-hit sword without an element, heavy armour, high skills.
+  static void Swordsman() {
+    GameStateType& g = GameState;
+    g.StoryStage = 1;
+    g.EquippedWeapon = 16;
+    g.EquippedShield = 99;
+    g.EquippedAccessory = 99;
+    g.EquippedArmour = 15;
+    g.ArmourDurability[15] = 170;
+    g.SkillLevel = {100, 100, 0, 100};
+    g.TitleState[3] = 2;
+  }
+
+  // The slot the player swings at: slot 0, or in the two-head battles the head still up.
+  static int Target() {
+    const BossSlotsType& s = BossSlots;
+    if (s.BossVariant == 2 && s.Slot[0].Active != -1) return 1;
+    return 0;
+  }
+
+  // Each frame one thing: walk the cursor to the left of the target, press, hold until
+  // the charge is full, sweep right across it, let go; click through the victory panel.
+  void SwingUntilTheEnd() {
+    Repeat("swing", [this] {
+      const BattleStateType& b = BossBattleState;
+      const BossSlot& t = BossSlots.Slot[size_t(Target())];
+      const bool down = held_;
+      const auto press = [this](bool on) {
+        held_ = on;
+        machine->SetButtons(on, false);
+      };
+      if (victory()) {
+        press(!down);
+        return false;
+      }
+      const float cx = t.X + t.Width / 2.0f, cy = t.Y + t.Height / 2.0f;
+      const float sx = std::clamp(cx - 30, 12.0f, 300.0f), sy = std::clamp(cy, 12.0f, 228.0f);
+      switch (b.BattleInputMode) {
+        case 0:
+          if (down) {
+            press(false);
+          } else if (std::fabs(CursorX - sx) > 1 || std::fabs(CursorY - sy) > 1) {
+            const auto step = [](float d) {
+              return int32_t(std::lround(std::clamp(d, -40.f, 40.f)));
+            };
+            machine->MoveMouse(step(sx - CursorX), step(sy - CursorY));
+          } else {
+            press(true);
+          }
+          break;
+        case 1:
+          if (b.ChargeValue >= b.ChargeMax) machine->MoveMouse(20, 0);
+          break;
+        case 2:
+          machine->MoveMouse(12, 0);
+          break;
+        default:
+          press(false);
+          break;
+      }
+      return false;
+    });
+  }
+
+  // Moves the mouse straight to (x, y), 40 pixels a frame at most.
+  void Walk(float x, float y) {
+    Repeat("walk", [this, x, y] {
+      if (std::fabs(CursorX - x) <= 1 && std::fabs(CursorY - y) <= 1) return true;
+      const auto step = [](float d) { return int32_t(std::lround(std::clamp(d, -40.f, 40.f))); };
+      machine->MoveMouse(step(x - CursorX), step(y - CursorY));
+      return false;
+    });
+  }
+
+  // The battle is won: the victory screen waits for clicks.
+  static bool victory() {
+    const BossSlotsType& s = BossSlots;
+    if (s.BossVariant == 2) return s.Slot[0].HP <= 0 && s.Slot[1].HP <= 0;
+    return s.Slot[0].HP <= 0;
+  }
+
+  std::vector<std::string> Music() {
+    std::vector<std::string> out;
+    for (const AudioCall& c : machine->Recorder().Calls()) {
+      if (c.What == AudioCall::kPlayMusic) out.push_back(c.File);
+    }
+    return out;
+  }
+
+  bool held_ = false;
+
+  // The last thing done to sound slot 30: "30.wav" while the victory sound stays loaded.
+  std::string Slot30() {
+    std::string last;
+    for (const AudioCall& c : machine->Recorder().Calls()) {
+      if (c.Slot != 30) continue;
+      if (c.What == AudioCall::kLoadSound) last = c.File;
+      if (c.What == AudioCall::kReleaseSound) last = "released";
+    }
+    return last;
+  }
+};
+
+struct KindCase {
+  uint8_t Kind;
+  const char* Music;
+};
+
+class DriverBossKind : public DriverBoss, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(DriverBossKind, IsWonWithTheSword) {
+  const KindCase c = GetParam();
+  SwingUntilTheEnd();
+  RunScreen(
+      [&] {
+        LoadMap("000.map");
+        Swordsman();
+        const int32_t kills = GameState.KillCount;
+        const int32_t points = GameState.SkillPoints;
+        uint8_t kind = c.Kind;
+        EXPECT_EQ(RunBossBattle(kind), 0);
+        EXPECT_EQ(GameState.KillCount, kills + 1);
+        EXPECT_GT(GameState.SkillPoints, points);
+        EXPECT_EQ(Slot30(), "30.wav");
+        const std::vector<std::string> music = Music();
+        ASSERT_GE(music.size(), 2u);
+        EXPECT_EQ(music[music.size() - 2], c.Music);
+        EXPECT_EQ(music.back(), "grave.mid");
+        EXPECT_EQ(ActiveBattle, &OrdinaryBattle);
+      },
+      20000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DriverBossKind,
+                         ::testing::Values(KindCase{0, "chaos.mid"}, KindCase{1, "chaos.mid"},
+                                           KindCase{2, "chaos.mid"},
+                                           KindCase{3, "divined_terror.mid"},
+                                           KindCase{4, "chaos.mid"}, KindCase{5, "chaos.mid"},
+                                           KindCase{6, "chaos.mid"}, KindCase{12, "chaos.mid"},
+                                           KindCase{15, "chaos.mid"}),
+                         [](const auto& info) { return "kind" + std::to_string(info.param.Kind); });
+
+// The player stands still without armour: the first shot that gets through ends it.
+TEST_F(DriverBoss, ALossReturnsOneWithoutTheGameOverScreen) {
+  RunScreen(
+      [&] {
+        LoadMap("000.map");
+        Swordsman();
+        GameState.EquippedArmour = 99;
+        GameState.MagicPoints = 7;
+        GameState.DragonBloodActive = 1;
+        uint8_t kind = 0;
+        EXPECT_EQ(RunBossBattle(kind), 1);
+        EXPECT_EQ(QuitToTitle, 0);
+        // The carry-over ran: the dragon's blood wore off; the area came back.
+        EXPECT_EQ(GameState.DragonBloodActive, 0);
+        EXPECT_EQ(PictureSlot[8].Width, 120) << "the area map is back";
+        EXPECT_EQ(PictureSlot[6].Width, 80) << "the auto-map is back";
+        const std::vector<std::string> music = Music();
+        ASSERT_FALSE(music.empty());
+        EXPECT_EQ(music.back(), "grave.mid");
+        for (const AudioCall& c : machine->Recorder().Calls()) {
+          EXPECT_FALSE(c.What == AudioCall::kLoadSound && c.Slot == 30) << "a victory or game over";
+        }
+        EXPECT_EQ(ActiveBattle, &OrdinaryBattle);
+      },
+      20000);
+}
+
+TEST_F(DriverBoss, EscEndsTheBattleWithZero) {
+  size_t enemy = 99;
+  float y0 = 0;
+  WaitFor("the battle", [] { return BossBattleState.BattleStartTime != 0; });
+  Then("the map's enemies lowered", [&] {
+    ASSERT_NE(enemy, 99u);
+    EXPECT_NEAR(EnemyFrames[enemy].GetPosition(SceneFrame).y, y0 - 10, 1e-4);
+  });
+  Walk(100, 100);
+  Press(0x01);
+  RunScreen([&] {
+    LoadMap("000.map");
+    for (size_t i = 0; i < MapEnemies.size() && enemy == 99; ++i) {
+      if (MapEnemies[i].Active == -1) enemy = i;
+    }
+    ASSERT_NE(enemy, 99u);
+    y0 = EnemyFrames[enemy].GetPosition(SceneFrame).y;
+    Swordsman();
+    GameState.DragonBloodActive = 1;
+    uint8_t kind = 5;
+    EXPECT_EQ(RunBossBattle(kind), 0);
+    EXPECT_NEAR(EnemyFrames[enemy].GetPosition(SceneFrame).y, y0, 1e-4);
+    EXPECT_EQ(QuitToTitle, -1);
+    EXPECT_EQ(GameState.DragonBloodActive, 0);
+    EXPECT_EQ(Music().back(), "grave.mid");
+  });
+}
+
+// Kind 4's queen can be fled by clicking; the flight is not counted.
+TEST_F(DriverBoss, KindFourIsEscapedByClicks) {
+  WaitFor("the battle", [] { return BossBattleState.BattleStartTime != 0; });
+  Walk(2, 120);
+  Click();
+  Repeat("click away", [this] {
+    held_ = !held_;
+    machine->SetButtons(held_, false);
+    return false;
+  });
+  RunScreen([&] {
+    LoadMap("000.map");
+    Swordsman();
+    GameState.EscapeCount = 7;
+    uint8_t kind = 4;
+    EXPECT_EQ(RunBossBattle(kind), 2);
+    EXPECT_EQ(GameState.EscapeCount, 7);
+    EXPECT_EQ(BossBattleState.CombatValues[13], 40);
+    bool fled = false;
+    for (const AudioCall& c : machine->Recorder().Calls()) {
+      fled = fled || (c.What == AudioCall::kPlaySound && c.Slot == 16);
+    }
+    EXPECT_TRUE(fled);
+  });
+}
+
+// Elsewhere the screen's edge only brings the aim back.
+TEST_F(DriverBoss, OtherKindsCannotBeFled) {
+  WaitFor("the battle", [] { return BossBattleState.BattleStartTime != 0; });
+  Walk(2, 120);
+  Click();
+  for (int i = 0; i < 60; ++i) Click();
+  Walk(60, 120);
+  Then("still aiming", [] { EXPECT_EQ(BossBattleState.BattleInputMode, 0); });
+  Press(0x01);
+  RunScreen([&] {
+    LoadMap("000.map");
+    Swordsman();
+    uint8_t kind = 0;
+    EXPECT_EQ(RunBossBattle(kind), 0);
+  });
+}
+
+// The sample installation's boss pictures in a running battle, 40 frames in.
+TEST_F(DriverBoss, FramesOfTheSampleBosses) {
+  for (uint8_t k : {2, 3, 5, 6}) {
+    SCOPED_TRACE("kind " + std::to_string(k));
+    const std::string name = "e2e/boss_kind" + std::to_string(k) + ".png";
+    auto start = std::make_shared<int32_t>(-1);
+    WaitFor("the battle", [start, this] {
+      if (BossBattleState.BattleStartTime == 0) return false;
+      if (*start < 0) *start = Frame();
+      return Frame() >= *start + 40;
+    });
+    Then("the frame", [this, name] { golden::ExpectMatchesGolden(Picture(), name); });
+    Press(0x01);
+    RunScreen([&] {
+      LoadMap("000.map");
+      Swordsman();
+      Randomize(11);
+      uint8_t kind = k;
+      RunBossBattle(kind);
+      BossBattleState.BattleStartTime = 0;
+    });
+    QuitToTitle = 0;
+  }
+}
+
+}  // namespace
+}  // namespace driver_test
