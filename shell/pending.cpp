@@ -3,10 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "dungeon/story_scenes.h"
 #include "dungeon/tutorial_map.h"
 
 void RunTutorialMap() {}
-
-// No story scene is built yet: every name does nothing and the script goes on.
-bool RunStoryScene(const std::string&, uint8_t) { return false; }
