@@ -800,6 +800,48 @@ TEST_F(InstallationLint, PuzzleMapsHoldTheirPlatesBlocksAndLevers) {
   EXPECT_EQ(blocks.Events[11].Present, -1) << "the reward";
 }
 
+// A scene takes the objects and enemies it names for granted: every map that runs one
+// holds them, and every story scene is run somewhere so the story can be played.
+TEST_F(InstallationLint, StoryMapsHoldWhatTheirScenesName) {
+  const auto present = [](const Map& m, std::initializer_list<int> objects) {
+    for (int o : objects) EXPECT_EQ(m.Events[size_t(o)].Present, -1) << "object " << o;
+  };
+  const auto enemies = [](const Map& m, int last) {
+    for (int e = 0; e <= last; ++e) EXPECT_EQ(m.Enemies[size_t(e)].Active, -1) << "enemy " << e;
+  };
+  const auto freeCell = [](const Map& m, int16_t x, int16_t y) {
+    EXPECT_NE(m.Cells(x, y, kFloorLayer), kNoCell) << x << ", " << y;
+    for (const MapEventRecord& r : m.Events)
+      EXPECT_FALSE(r.Present == -1 && r.X == x && r.Y == y) << "an object on " << x << ", " << y;
+  };
+  std::set<std::string> run;
+  for (const std::string& name : MapNames()) {
+    SCOPED_TRACE(name + ".map");
+    const Map m = ReadMap(name);
+    for (const MapEventRecord& r : m.Events)
+      for (int c = 0; c < 25; ++c) {
+        if (r.Commands[size_t(c)] != 16) continue;
+        const std::string scene = r.Args(size_t(c), 0);
+        run.insert(scene);
+        SCOPED_TRACE("scene " + scene);
+        if (scene == "6") {
+          enemies(m, 3);
+          present(m, {5, 6, 7, 8});
+        } else if (scene == "7") {
+          present(m, {5});
+        } else if (scene == "8") {
+          enemies(m, 3);
+          EXPECT_EQ(name, "421") << "the final defeat lands before the obelisk";
+        }
+      }
+  }
+  for (const char* scene : {"0", "1", "2", "5", "6", "7", "8", "9", "10", "11", "12", "18", "255"})
+    EXPECT_TRUE(run.contains(scene)) << "scene " << scene << " runs nowhere";
+  // The obelisk's landing and the final defeat's.
+  freeCell(ReadMap("500"), 10, 18);
+  freeCell(ReadMap("421"), 9, 10);
+}
+
 }  // namespace
 
 // mkdata itself: a bad source stops it with the source named, and a player's saves and
