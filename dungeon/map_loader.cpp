@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "battle/area_music.h"
 #include "battle/enemy_record.h"
 #include "common/config_record.h"
 #include "common/data_error.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr uint8_t kChestRecord = 31;
-constexpr uint8_t kWaterSlot = 31;
 constexpr int kWaterObject = 30;
 
 const AreaStyle kAreaStyles[] = {
@@ -191,23 +191,11 @@ void BuildObjects(const std::string& name) {
 
 void StartAreaSound(const std::string& name) {
   const char code = AreaCodeOf(name);
-  for (const AreaStyle& s : kAreaStyles) {
-    if (s.Code != code) continue;
-    if (*s.Music) {
-      PlayMusic(s.Music);
-    } else {
-      StopMusic();
-    }
-    if (s.SetsLight) PointLight.SetColorRGB(s.R, s.G, s.B);
-    if (code == '6') GameState.EventVars[28] = 1;
-    if (code == 'c' || code == 'd') {
-      LoadSound("45.wav", kWaterSlot);
-      SetSoundVolume(kWaterSlot,
-                     int32_t(ConfigRecord.EffectVolume) * (code == 'c' ? 60 : 90) - 5000);
-      StopSound(kWaterSlot);
-      PlaySoundLooped(kWaterSlot);
-    }
+  PlayAreaMusic(name);
+  if (const AreaStyle* s = AreaStyleOf(code); s && s->SetsLight) {
+    PointLight.SetColorRGB(s->R, s->G, s->B);
   }
+  if (code == '6') GameState.EventVars[28] = 1;
   PointLight.SetLinearAttenuation(0.05f);
   LightFrame.SetPosition(ViewFrame, 0, 1, 0);
   if (code != 'c' && code != 'd') ReleaseSoundSlot(kWaterSlot);

@@ -18,6 +18,8 @@ struct AreaStyle {
 };
 // None for an area code without a style (music and light then stay as they were).
 const AreaStyle* AreaStyleOf(char areaCode);
+// The sound slot of the water loop of "c" and "d" maps.
+inline constexpr uint8_t kWaterSlot = 31;
 // The area index of a map, or current for a name of no known area.
 int16_t AreaIndexOf(const std::string& name, int16_t current);
 // The backdrop picture of a map ("sky.bmp", "night.bmp"), "" for none.

@@ -26,15 +26,6 @@ constexpr int16_t kBagY = 64;
 constexpr uint8_t kTakeRegion = 30;
 constexpr uint8_t kLeaveRegion = 31;
 
-bool ConfirmPressed() {
-  return LeftClicked == 1 || RightClicked == 1 || KeyState[kKeyReturn] != 0 ||
-         KeyState[kKeySpace] != 0;
-}
-
-void DrawLine(int line, const std::string& text) {
-  DrawTextWhite(4, int16_t(194 + 16 * line), text);
-}
-
 // A code of one of the five item tables; anything else is never placed or named.
 bool IsTableItem(int16_t code) {
   const int16_t kind = ItemKind(code);
@@ -63,70 +54,16 @@ bool IsTableItem(int16_t code) {
 
 std::string FoundItemName(int16_t code) { return IsTableItem(code) ? ItemName(code) : ""; }
 
-// A message typed as the event message window types it, over a background of the
-// caller's; the marker's blink goes on from one waiting phase to the next.
-class TypedMessage {
- public:
-  TypedMessage(const std::string& text, std::function<void()> background, bool gauges)
-      : typing_(SplitTalkText(text)), background_(std::move(background)), gauges_(gauges) {}
-
-  // True when a confirmation ended the typing, false when the text was complete.
-  bool Type() {
-    const TalkLines& lines = typing_.Lines();
-    while (QuitToTitle != -1) {
-      if (!typing_.Step()) return false;
-      PollMouse();
-      ReadKeyboardState();
-      if (ConfirmPressed()) {
-        LockConfirmKeys();
-        return true;
-      }
-      background_();
-      for (int n = 0; n < typing_.Line(); ++n) DrawLine(n, TalkLineText(lines[size_t(n)]));
-      DrawLine(typing_.Line(), typing_.Typed());
-      EndFrame();
-    }
-    return false;
-  }
-
-  // Until a confirmation, whose frame is not presented.
-  void Wait() {
-    while (QuitToTitle != -1) {
-      PollMouse();
-      ReadKeyboardState();
-      background_();
-      DrawAllLines();
-      const int32_t now = timeGetTime();
-      if (!blinkStarted_ || int64_t(now) >= int64_t(blinkTime_) + 500) {
-        markerOn_ = !markerOn_;
-        blinkTime_ = now;
-        blinkStarted_ = true;
-      }
-      if (markerOn_) DrawPicture(0, 302, 230, 112, 120, 16, 8);
-      if (ConfirmPressed()) return;
-      EndFrame();
-    }
-  }
-
-  void DrawAllLines() const {
-    for (int n = 0; n < 3; ++n) DrawLine(n, TalkLineText(typing_.Lines()[size_t(n)]));
-  }
-
-  void EndFrame() const {
-    if (gauges_) DrawStatusGauges();
+// A found-item message over a background of the caller's, with the status gauges where
+// the map shows them.
+TypedWindow FoundMessage(const std::string& text, std::function<void()> background, bool gauges) {
+  return TypedWindow(SplitTalkText(text), std::move(background), [gauges] {
+    if (gauges) DrawStatusGauges();
     DrawOverlay();
     PresentFrame();
     DoEvents();
-  }
-
- private:
-  TalkTyping typing_;
-  std::function<void()> background_;
-  bool gauges_;
-  bool markerOn_ = false;
-  bool blinkStarted_ = false;
-  int32_t blinkTime_ = 0;
-};
+  });
+}
 
 void DrawFoundCoinBox() {
   DrawWindow(32, 168, 80, 16, 0);
@@ -138,7 +75,7 @@ void DrawFoundCoinBox() {
 
 void GainCoins(int16_t amount) {
   Render3DView();
-  TypedMessage message(
+  TypedWindow message = FoundMessage(
       "銀貨を" + std::to_string(amount) + "枚手に入れた。@",
       [] {
         DrawPicture(1, 0, 0, 0, 0, 320, 240);
@@ -164,7 +101,7 @@ void PlaceFoundItem(int16_t column, int16_t row, int16_t code) {
     DrawBag(kBagX, kBagY);
     DrawWindow(0, 192, 320, 48, 0);
   };
-  TypedMessage message(FoundItemName(code) + "を手に入れた。@", background, false);
+  TypedWindow message = FoundMessage(FoundItemName(code) + "を手に入れた。@", background, false);
   message.Type();
   message.Wait();
   LockConfirmKeys();

@@ -20,15 +20,7 @@ std::string CoinText(const char* sign, int32_t amount) {
 }
 
 std::optional<BagCell> BagCellUnderCursor(int16_t bagX, int16_t bagY, int16_t shortBy) {
-  const int extent = GameState.BagExtent;
-  const double span = 16.0 * (extent + 1) - shortBy;
-  const double dx = double(CursorX) - bagX;
-  const double dy = double(CursorY) - bagY;
-  if (!(dx > 0 && dx < span && dy > 0 && dy < span)) return std::nullopt;
-  auto index = [extent](double d) {
-    return std::clamp(int(IntDiv(int32_t(Int(d)), 16)), 0, std::min(extent, 5));
-  };
-  return BagCell{index(dx), index(dy)};
+  return BagCellUnder(CursorX, CursorY, bagX, bagY, shortBy);
 }
 
 std::optional<BagItem> BagItemAt(BagCell cell) {

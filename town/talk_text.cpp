@@ -85,41 +85,52 @@ const std::string& TalkText(int16_t index) {
   return TalkTable[size_t(index)];
 }
 
-void RunTypedWindow(const TalkLines& lines, const std::function<void()>& drawScene,
-                    const std::function<void()>& endFrame) {
-  TalkTyping typing(lines);
+bool TypedWindow::Type() {
+  const TalkLines& lines = typing_.Lines();
   while (QuitToTitle != -1) {
-    if (!typing.Step()) break;
+    if (!typing_.Step()) return false;
     PollMouse();
     ReadKeyboardState();
     if (ConfirmPressed()) {
       LockConfirmKeys();
-      break;
+      return true;
     }
-    drawScene();
-    for (int n = 0; n < typing.Line(); ++n) DrawLine(n, TalkLineText(lines[size_t(n)]));
-    DrawLine(typing.Line(), typing.Typed());
-    endFrame();
+    drawScene_();
+    for (int n = 0; n < typing_.Line(); ++n) DrawLine(n, TalkLineText(lines[size_t(n)]));
+    DrawLine(typing_.Line(), typing_.Typed());
+    endFrame_();
   }
+  return false;
+}
 
-  // The blink counts from the pause counter's last value, long past on the clock, so the
-  // marker shows from the first frame.
-  int marker = -1;
-  int32_t blinkTime = typing.Pause();
+void TypedWindow::Wait() {
+  // The first wait shows the marker from its first frame; later ones go on blinking.
   while (QuitToTitle != -1) {
     PollMouse();
     ReadKeyboardState();
-    drawScene();
-    for (int n = 0; n < 3; ++n) DrawLine(n, TalkLineText(lines[size_t(n)]));
+    drawScene_();
+    DrawAllLines();
     const int32_t now = timeGetTime();
-    if (int64_t(now) >= int64_t(blinkTime) + 500) {
-      marker = -marker;
-      blinkTime = now;
+    if (!blinkStarted_ || int64_t(now) >= int64_t(blinkTime_) + 500) {
+      marker_ = -marker_;
+      blinkTime_ = now;
+      blinkStarted_ = true;
     }
-    if (marker == 1) DrawPicture(0, 302, 230, 112, 120, 16, 8);
-    if (ConfirmPressed()) break;
-    endFrame();
+    if (marker_ == 1) DrawPicture(0, 302, 230, 112, 120, 16, 8);
+    if (ConfirmPressed()) return;
+    endFrame_();
   }
+}
+
+void TypedWindow::DrawAllLines() const {
+  for (int n = 0; n < 3; ++n) DrawLine(n, TalkLineText(typing_.Lines()[size_t(n)]));
+}
+
+void RunTypedWindow(const TalkLines& lines, const std::function<void()>& drawScene,
+                    const std::function<void()>& endFrame) {
+  TypedWindow window(lines, drawScene, endFrame);
+  window.Type();
+  window.Wait();
   LockConfirmKeys();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A line as its characters, each the UTF-8 bytes of one code point.
@@ -45,11 +46,35 @@ class TalkTyping {
   std::string typed_;
 };
 
-// The typed window that the talk engine and the dungeon's message window share: types the
-// lines out, then waits with the blinking next-marker until a confirmation (a click,
-// Return or Space); a confirmation during the typing shows the whole text at once.
-// drawScene paints a frame's background, portrait and window; endFrame finishes a
-// presented frame. Ends with LockConfirmKeys.
+// The typed window that the talk engine, the dungeon's message window and the found-item
+// messages share: Type types the lines out, Wait waits with the blinking next-marker until
+// a confirmation (a click, Return or Space); a confirmation during the typing shows the
+// whole text at once. drawScene paints a frame's background, portrait and window;
+// endFrame finishes a presented frame. The marker's blink goes on from one Wait to the next.
+class TypedWindow {
+ public:
+  TypedWindow(const TalkLines& lines, std::function<void()> drawScene,
+              std::function<void()> endFrame)
+      : typing_(lines), drawScene_(std::move(drawScene)), endFrame_(std::move(endFrame)) {}
+  // True when a confirmation ended the typing (the keys are then locked), false when the
+  // text was complete.
+  bool Type();
+  // Until a confirmation, whose frame is not presented.
+  void Wait();
+  // The three lines whole, as the window shows them after the typing.
+  void DrawAllLines() const;
+  void EndFrame() const { endFrame_(); }
+
+ private:
+  TalkTyping typing_;
+  std::function<void()> drawScene_;
+  std::function<void()> endFrame_;
+  int marker_ = -1;
+  bool blinkStarted_ = false;
+  int32_t blinkTime_ = 0;
+};
+
+// Type, Wait, then LockConfirmKeys.
 void RunTypedWindow(const TalkLines& lines, const std::function<void()>& drawScene,
                     const std::function<void()>& endFrame);
 

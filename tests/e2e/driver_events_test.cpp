@@ -1,6 +1,9 @@
 // Whole runs of event scripts in the sample maps: a trap stepped on, a memo and a spell
 // note read, a door to the town opening a station destination, both puzzles solved, a
 // door to another map and back with the maps' states kept, and the retry button.
+#include <filesystem>
+#include <fstream>
+
 #include "driver_run.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_files.h"
@@ -353,6 +356,57 @@ TEST_F(DriverEvents, TheRetryButtonPutsThePlatesBack) {
     LeaveMapFlag = -1;
   });
   Explore("316.map", 9, 17, 1, [] {});
+}
+
+// The stairs of the generated vaults: down from 001.map onto the stairs back in 002.map,
+// whose room the area map marks, and up again.
+struct Stairs {
+  int StandX, StandY;
+  uint8_t Side;  // from the stand towards the stairs
+  int LandX, LandY;
+};
+Stairs StairsTo(const std::string& from, const std::string& to) {
+  MapCellsType cells;
+  std::array<MapEventRecord, kMapEventCount> events;
+  const std::filesystem::path file =
+      std::filesystem::path(TOLVANE_BINARY_DIR) / "dat" / "dat" / "map" / (from + ".map");
+  std::ifstream in(file, std::ios::binary);
+  ParseMapFile({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
+               file.string(), cells, events);
+  for (const MapEventRecord& r : events)
+    if (r.Present == -1 && r.Commands[0] == 0 && r.Args(0, 0) == to + ".map")
+      return {r.X + kFacingX[r.Facing], r.Y + kFacingZ[r.Facing], uint8_t((r.Facing + 2) % 4),
+              std::stoi(r.Args(0, 1)), std::stoi(r.Args(0, 2))};
+  ADD_FAILURE() << from << ".map has no stairs to " << to;
+  return {};
+}
+
+TEST_F(DriverEvents, GeneratedStairsLeadToTheNextMapAndBack) {
+  const Stairs down = StairsTo("001", "002"), up = StairsTo("002", "001");
+  ASSERT_EQ(std::make_pair(down.LandX, down.LandY), std::make_pair(up.StandX, up.StandY));
+  ASSERT_EQ(std::make_pair(up.LandX, up.LandY), std::make_pair(down.StandX, down.StandY));
+  From(down.StandX, down.StandY, down.Side);
+  Examine();
+  Arrive("002.map", up.StandX, up.StandY, down.Side);
+  Then("arrived", [this, up] {
+    EXPECT_EQ(GameState.PlayerTileX, up.StandX);
+    EXPECT_EQ(GameState.PlayerTileY, up.StandY);
+    EXPECT_EQ(GameState.AreaIndex, 0);
+    EXPECT_EQ(GameState.PlayerRoomX, 2);
+    EXPECT_EQ(GameState.PlayerRoomY, 0);
+    EXPECT_EQ(GameState.VisitedRooms[0](2, 0), 1);
+  });
+  Face(up.Side);
+  Then("facing the stairs up",
+       [this] { golden::ExpectMatchesGolden(Picture(), "e2e/events_generated_stairs.png"); });
+  Examine();
+  Arrive("001.map", down.StandX, down.StandY, up.Side);
+  Then("back", [down] {
+    EXPECT_EQ(GameState.PlayerTileX, down.StandX);
+    EXPECT_EQ(GameState.PlayerTileY, down.StandY);
+    LeaveMapFlag = -1;
+  });
+  Explore("001.map", uint8_t(down.StandX), uint8_t(down.StandY), down.Side, [] {});
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/gfx/surface.h"
 #include "shell/data_tables.h"
 #include "shell/game_data.h"
+#include "shell/journal.h"
 #include "shell/talk_table.h"
 #include "town/bag_grid.h"
 #include "town/bar.h"
@@ -571,6 +572,12 @@ std::set<std::pair<int, int>> Reachable(const MapCellsType& cells,
     }
     return false;
   };
+  // A present walk-over object carries the player over a floorless cell.
+  auto bridged = [&](int x, int y) {
+    return std::any_of(ev.begin(), ev.begin() + 32, [&](const MapEventRecord& r) {
+      return r.Present == -1 && r.WalkOver != 0 && r.X == x && r.Y == y;
+    });
+  };
   std::set<std::pair<int, int>> seen{{sx, sy}};
   std::vector<std::pair<int, int>> todo{{sx, sy}};
   while (!todo.empty()) {
@@ -580,7 +587,7 @@ std::set<std::pair<int, int>> Reachable(const MapCellsType& cells,
       const int nx = x + kFacingX[side], ny = y + kFacingZ[side];
       if (nx < 0 || ny < 0 || nx >= kMapSize || ny >= kMapSize) continue;
       if (Blocks(cells(x, y, kWallLayer + side))) continue;
-      if (cells(nx, ny, kFloorLayer) == kNoCell || blocked(nx, ny)) continue;
+      if ((cells(nx, ny, kFloorLayer) == kNoCell && !bridged(nx, ny)) || blocked(nx, ny)) continue;
       if (seen.insert({nx, ny}).second) todo.push_back({nx, ny});
     }
   }
@@ -842,6 +849,114 @@ TEST_F(InstallationLint, StoryMapsHoldWhatTheirScenesName) {
   freeCell(ReadMap("421"), 9, 10);
 }
 
+struct Entry {
+  std::string Map;
+  int X, Y;
+};
+
+// Where the exit object of a record is examined from: the cell it faces.
+std::pair<int, int> StandOf(const MapEventRecord& r) {
+  return {r.X + kFacingX[r.Facing & 3], r.Y + kFacingZ[r.Facing & 3]};
+}
+
+// The whole world from the station: its destinations (the tutorial before the first), then
+// every map change a reached map offers. A present exit that opens by examining is taken
+// only when examinable from a cell the player reaches from where they came in; exits
+// that scripts raise or that fire on stepping are taken as they stand.
+TEST_F(InstallationLint, EveryMapIsReachedFromTheStationAndLandsOnFloor) {
+  std::vector<Entry> todo = {{"099", 9, 2}, {"000", 9, 2}, {"021", 8, 3}, {"035", 10, 3}};
+  // Ways the hand-made maps are still to carry: the void's way on to 501.map (entered where
+  // its stairs back stand), and the obelisk onto 500.map (entered on the cell its map names
+  // for now).
+  for (const auto& [gateway, from] :
+       std::vector<std::pair<std::string, std::string>>{{"501", "500.map"}}) {
+    const Map m = ReadMap(gateway);
+    for (const MapEventRecord& r : m.Events)
+      if (r.Present == -1 && r.Commands[0] == 0 && r.Args(0, 0) == from) {
+        const auto [x, y] = StandOf(r);
+        todo.push_back({gateway, x, y});
+      }
+  }
+  todo.push_back({"500", 9, 12});
+  // The scenes that change the map: the obelisk, and the final battle lost.
+  const std::map<std::string, Entry> kSceneExits = {{"8", {"500", 10, 18}}, {"9", {"421", 9, 10}}};
+  const auto enemies = Enemies();
+  std::map<std::string, std::set<std::pair<int, int>>> entered;
+  while (!todo.empty()) {
+    const Entry e = todo.back();
+    todo.pop_back();
+    if (!entered[e.Map].insert({e.X, e.Y}).second) continue;
+    SCOPED_TRACE(e.Map + ".map entered at " + std::to_string(e.X) + "," + std::to_string(e.Y));
+    ASSERT_TRUE(fs::exists(kDat / "dat" / "map" / (e.Map + ".map")));
+    const Map m = ReadMap(e.Map);
+    ASSERT_NE(m.Cells(e.X, e.Y, kFloorLayer), kNoCell) << "lands on floor";
+    const auto reach = Reachable(m.Cells, m.Events, e.X, e.Y);
+    int exits = 0;
+    for (const MapEventRecord& r : m.Events) {
+      if (r.Present == -1 && r.Trigger == 0) {
+        bool beside = false;
+        for (int side = 0; side < 4; ++side)
+          beside = beside || reach.contains({r.X - kFacingX[side], r.Y - kFacingZ[side]});
+        if (!beside) continue;
+      }
+      for (int c = 0; c < 25; ++c) {
+        if (r.Commands[size_t(c)] == 16 && kSceneExits.contains(r.Args(size_t(c), 0))) {
+          ++exits;
+          todo.push_back(kSceneExits.at(r.Args(size_t(c), 0)));
+        }
+        if (r.Commands[size_t(c)] != 0 || r.Args(size_t(c), 0).empty()) continue;
+        ++exits;
+        const std::string to = r.Args(size_t(c), 0);
+        if (to == "town.map") continue;
+        ASSERT_EQ(to.size(), 7u) << to;
+        todo.push_back(
+            {to.substr(0, 3), std::stoi(r.Args(size_t(c), 1)), std::stoi(r.Args(size_t(c), 2))});
+      }
+    }
+    // The tutorial ends on its crystal, never by a map change.
+    if (e.Map != "099") {
+      EXPECT_GT(exits, 0) << "a way on or back";
+    }
+  }
+  for (const std::string& name : MapNames()) EXPECT_TRUE(entered.contains(name)) << name;
+
+  // Every area's map is reached: each room of the area-room table is a map of the world,
+  // and every area number but 8 (which no area code gives) has a map.
+  ReadAreaRoomTable();
+  std::set<int16_t> areas;
+  for (const std::string& name : MapNames())
+    if (name != "099") areas.insert(AreaIndexOf(name + ".map", -1));
+  for (int16_t area = 0; area <= 13; ++area) {
+    if (area != 8) {
+      EXPECT_TRUE(areas.contains(area)) << "area " << area;
+    }
+    for (const std::string& room : AreaRoomTable[size_t(area)].Rooms.Items) {
+      if (!room.empty()) {
+        EXPECT_TRUE(entered.contains(room)) << "room " << room;
+      }
+    }
+  }
+
+  // The ending's full-exploration medal: every map it lists is in the world.
+  std::set<std::string> stateFiles;
+  for (const std::string& name : MapNames()) stateFiles.insert(MapStateFile(name, kWorkingSlot));
+  GameStateType state{};
+  ReportMedalsAtEnding(state, [&](const std::string& f) { return stateFiles.contains(f); });
+  EXPECT_EQ(state.ReportMedals[0], 1);
+
+  // Every enemy placed anywhere has its record, its battle picture and its map texture.
+  std::set<int16_t> kinds;
+  for (const std::string& name : MapNames())
+    for (const EnemyPlacement& p : ReadMap(name).Enemies)
+      if (p.Active == -1) kinds.insert(p.Kind);
+  for (int16_t kind : kinds) {
+    SCOPED_TRACE("enemy kind " + std::to_string(kind));
+    ASSERT_TRUE(kind >= 0 && size_t(kind) < enemies.size());
+    EXPECT_TRUE(fs::exists(kDat / "pic" / (enemies[size_t(kind)].Picture + ".bmp")));
+    EXPECT_TRUE(fs::exists(kDat / "x" / "texture" / ("enemy" + std::to_string(kind) + ".bmp")));
+  }
+}
+
 }  // namespace
 
 // mkdata itself: a bad source stops it with the source named, and a player's saves and
@@ -924,4 +1039,32 @@ TEST_F(MkdataRun, StopsOnABadSourceNamingIt) {
     EXPECT_NE(Run(&errors), 0);
     EXPECT_NE(errors.find(fs::path(c.File).filename().string()), std::string::npos) << errors;
   }
+}
+
+// The generated maps come out the same on every run; a hand-made source takes a map's
+// place, and the stairs into it land on its arrival cell, which mkdata must know.
+TEST_F(MkdataRun, GeneratesTheSameWorldAndGivesWayToHandMadeMaps) {
+  const fs::path maps = root_ / "content" / "maps";
+  // 024.map has a hand-made source: the generated world gives way to it.
+  ASSERT_TRUE(fs::exists(maps / "024.txt"));
+  ASSERT_EQ(Run(), 0);
+  const fs::path built = kDat / "dat" / "map", made = root_ / "dat" / "dat" / "map";
+  for (const char* name : {"001.map", "a05.map", "d14.map", "001.mape"}) {
+    EXPECT_EQ(Bytes(made / name), Bytes(built / name)) << name;
+  }
+  EXPECT_EQ(Bytes(made / "024.map"), Bytes(built / "024.map"));
+  MapCellsType cells;
+  std::array<MapEventRecord, kMapEventCount> events;
+  ParseMapFile(Bytes(made / "023.map"), "023.map", cells, events);
+  bool lands = false;
+  for (const MapEventRecord& r : events)
+    lands = lands || (r.Commands[0] == 0 && r.Args(0, 0) == "024.map" && r.Args(0, 1) == "9" &&
+                      r.Args(0, 2) == "12");
+  EXPECT_TRUE(lands) << "023.map's stairs land on 024.map's arrival cell";
+
+  SetUp();
+  fs::copy_file(maps / "012.txt", maps / "013.txt");
+  std::string errors;
+  EXPECT_NE(Run(&errors), 0);
+  EXPECT_NE(errors.find("013.map"), std::string::npos) << errors;
 }

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dat);
     mkdata::WriteTables(content, dat);
     mkdata::WriteMaps(content, dat);
+    mkdata::WriteGeneratedMaps(content, dat);
     mkdata::WritePictures(content, dat);
     mkdata::WriteMeshesAndTextures(content, dat);
     mkdata::WriteSounds(content, dat);

@@ -15,6 +15,8 @@ void WriteMeshesAndTextures(const fs::path& content, const fs::path& dat);
 void WriteTables(const fs::path& content, const fs::path& dat);
 // \dat\dat\map\ maps and enemy placements.
 void WriteMaps(const fs::path& content, const fs::path& dat);
+// The world's plain maps that have no hand-made source, from a fixed seed.
+void WriteGeneratedMaps(const fs::path& content, const fs::path& dat);
 // \dat\sound\ sound effects and music.
 void WriteSounds(const fs::path& content, const fs::path& dat);
 void WriteMusic(const fs::path& content, const fs::path& dat);
