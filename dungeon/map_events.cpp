@@ -112,16 +112,6 @@ void Trap(const std::string& amount) {
   if (left <= 0) ShowGameOver();
 }
 
-void RemoveObject(int16_t k) {
-  MapEventRecord& r = MapEvents[size_t(k)];
-  if (r.Present == -1) {
-    // Out of sight above the map.
-    EventObjectFrames[size_t(k)].SetPosition(SceneFrame, 0, 50, 0);
-    r.Present = 0;
-  }
-  MapState.EventObjectFlags[size_t(k)] = 0;
-}
-
 void MoveObject(const std::string& animated, int16_t o, int16_t d) {
   MapEventRecord& r = MapEvents[size_t(o)];
   int16_t x = r.X, y = r.Y;
@@ -200,7 +190,7 @@ bool RunCommand(uint8_t event, int& c) {
       return false;
     }
     case kRemoveObject:
-      RemoveObject(Index(a1, 31, "object"));
+      RemoveEventObject(Index(a1, 31, "object"));
       return false;
     case kIf: {
       const int16_t variable = Index(a1, 30, "variable");
@@ -272,6 +262,16 @@ int16_t ScriptNumber(const std::string& text, int32_t low, int32_t high, const c
                               std::to_string(low) + "-" + std::to_string(high));
   }
   return CInt(rounded);
+}
+
+void RemoveEventObject(int16_t k) {
+  MapEventRecord& r = MapEvents[size_t(k)];
+  if (r.Present == -1) {
+    // Out of sight above the map.
+    EventObjectFrames[size_t(k)].SetPosition(SceneFrame, 0, 50, 0);
+    r.Present = 0;
+  }
+  MapState.EventObjectFlags[size_t(k)] = 0;
 }
 
 void DrawPlain3DFrame() {

@@ -10,6 +10,9 @@
 // game's arrays ends the script with a message on standard error and in the ticker.
 void RunMapEvent(uint8_t event);
 
+// Takes event object 0-31 off the map: lifted out of sight when present, its flag cleared.
+void RemoveEventObject(int16_t object);
+
 // The live 3D view without the sky backdrop: cleared screen and viewport, the scene
 // rendered. The scene's rotations do not advance.
 void DrawPlain3DFrame();

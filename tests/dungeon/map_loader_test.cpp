@@ -69,7 +69,7 @@ TEST_F(LoadedMap, TheFirstLoadWritesTheStateAndAReloadKeepsRemovedObjects) {
   ASSERT_EQ(first.size(), 464u);
   const auto state = ParseMapState(first);
   ASSERT_TRUE(state);
-  for (int i = 0; i < 32; ++i) EXPECT_EQ(state->EventObjectFlags[size_t(i)], i <= 23 ? -1 : 0) << i;
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(state->EventObjectFlags[size_t(i)], i <= 24 ? -1 : 0) << i;
   for (uint8_t v : state->AutomapGrid.Items) EXPECT_EQ(v, 0);
 
   // Object 13 removed and the start seen, as a script and the auto-map would leave them.

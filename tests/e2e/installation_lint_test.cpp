@@ -828,6 +828,48 @@ TEST_F(InstallationLint, PuzzleMapsHoldTheirPlatesBlocksAndLevers) {
   EXPECT_EQ(blocks.Events[11].Present, -1) << "the reward";
 }
 
+// A scene takes the objects and enemies it names for granted: every map that runs one
+// holds them, and every story scene is run somewhere so the story can be played.
+TEST_F(InstallationLint, StoryMapsHoldWhatTheirScenesName) {
+  const auto present = [](const Map& m, std::initializer_list<int> objects) {
+    for (int o : objects) EXPECT_EQ(m.Events[size_t(o)].Present, -1) << "object " << o;
+  };
+  const auto enemies = [](const Map& m, int last) {
+    for (int e = 0; e <= last; ++e) EXPECT_EQ(m.Enemies[size_t(e)].Active, -1) << "enemy " << e;
+  };
+  const auto freeCell = [](const Map& m, int16_t x, int16_t y) {
+    EXPECT_NE(m.Cells(x, y, kFloorLayer), kNoCell) << x << ", " << y;
+    for (const MapEventRecord& r : m.Events)
+      EXPECT_FALSE(r.Present == -1 && r.X == x && r.Y == y) << "an object on " << x << ", " << y;
+  };
+  std::set<std::string> run;
+  for (const std::string& name : MapNames()) {
+    SCOPED_TRACE(name + ".map");
+    const Map m = ReadMap(name);
+    for (const MapEventRecord& r : m.Events)
+      for (int c = 0; c < 25; ++c) {
+        if (r.Commands[size_t(c)] != 16) continue;
+        const std::string scene = r.Args(size_t(c), 0);
+        run.insert(scene);
+        SCOPED_TRACE("scene " + scene);
+        if (scene == "6") {
+          enemies(m, 3);
+          present(m, {5, 6, 7, 8});
+        } else if (scene == "7") {
+          present(m, {5});
+        } else if (scene == "8") {
+          enemies(m, 3);
+          EXPECT_EQ(name, "421") << "the final defeat lands before the obelisk";
+        }
+      }
+  }
+  for (const char* scene : {"0", "1", "2", "5", "6", "7", "8", "9", "10", "11", "12", "18", "255"})
+    EXPECT_TRUE(run.contains(scene)) << "scene " << scene << " runs nowhere";
+  // The obelisk's landing and the final defeat's.
+  freeCell(ReadMap("500"), 10, 18);
+  freeCell(ReadMap("421"), 9, 10);
+}
+
 struct Entry {
   std::string Map;
   int X, Y;
@@ -1024,13 +1066,14 @@ TEST_F(MkdataRun, StopsOnABadSourceNamingIt) {
 // place, and the stairs into it land on its arrival cell, which mkdata must know.
 TEST_F(MkdataRun, GeneratesTheSameWorldAndGivesWayToHandMadeMaps) {
   const fs::path maps = root_ / "content" / "maps";
-  fs::copy_file(maps / "d00.txt", maps / "024.txt");
+  // 024.map has a hand-made source: the generated world gives way to it.
+  ASSERT_TRUE(fs::exists(maps / "024.txt"));
   ASSERT_EQ(Run(), 0);
   const fs::path built = kDat / "dat" / "map", made = root_ / "dat" / "dat" / "map";
   for (const char* name : {"001.map", "a05.map", "d14.map", "001.mape"}) {
     EXPECT_EQ(Bytes(made / name), Bytes(built / name)) << name;
   }
-  EXPECT_EQ(Bytes(made / "024.map"), Bytes(built / "d00.map"));
+  EXPECT_EQ(Bytes(made / "024.map"), Bytes(built / "024.map"));
   MapCellsType cells;
   std::array<MapEventRecord, kMapEventCount> events;
   ParseMapFile(Bytes(made / "023.map"), "023.map", cells, events);

@@ -1,0 +1,273 @@
+// The story scenes on the sample installation with a player on the screen: the boss
+// encounters' progress, the escapable encounter, the obelisk's ride to the void, the final
+// confrontation lost, the merchant's conversation and Esc inside an animation.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/boss_battle.h"
+#include "driver_run.h"
+#include "dungeon/exploration.h"
+#include "dungeon/map_events.h"
+#include "dungeon/map_files.h"
+#include "dungeon/map_loader.h"
+#include "dungeon/story_scenes.h"
+#include "dungeon/wandering_enemies.h"
+#include "shell/view3d.h"
+#include "support/golden_png.h"
+
+namespace driver_test {
+namespace {
+
+using audio::AudioCall;
+
+bool InBossBattle() { return BossBattleState.BattleStartTime != 0; }
+
+class DriverStory : public DriverRun {
+ public:
+  // Loads the map and stands the player on (x, y) facing f, as a map change leaves him.
+  static void StandOn(const std::string& map, uint8_t x, uint8_t y, uint8_t f) {
+    GameStateType& g = GameState;
+    g.PlayerTileX = x;
+    g.PlayerTileY = y;
+    g.PlayerFacing = f;
+    LoadMap(map);
+    InitExploration();
+  }
+  // Each frame: the button pressed and released in turn (messages and prompts go by,
+  // taking the choice under the cursor), and `look` shown the frame.
+  void ClickThrough(std::function<void(const gfx::Surface&)> look = nullptr,
+                    std::function<bool()> clicking = nullptr) {
+    Repeat("click through", [this, look, clicking] {
+      if (look) look(Picture());
+      const bool on = (!clicking || clicking()) && !held_;
+      held_ = on;
+      machine->SetButtons(on, false);
+      return false;
+    });
+  }
+  int Count(AudioCall::Kind what, int slot) {
+    int n = 0;
+    for (const AudioCall& c : machine->Recorder().Calls()) n += c.What == what && c.Slot == slot;
+    return n;
+  }
+  bool held_ = false;
+};
+
+struct StageCase {
+  uint8_t before, after;
+};
+class DriverStoryStage : public DriverStory, public ::testing::WithParamInterface<StageCase> {};
+
+// Scene "0" raises the story to 2 whatever the battle's end (here Esc), never lowers it.
+TEST_P(DriverStoryStage, TheFirstGuardianRaisesTheStoryOnly) {
+  const StageCase c = GetParam();
+  WaitFor("the battle", InBossBattle);
+  Press(0x01);
+  RunScreen([&] {
+    StandOn("021.map", 8, 16, 3);
+    GameState.StoryStage = c.before;
+    EXPECT_FALSE(RunStoryScene("0", 0));
+    EXPECT_EQ(QuitToTitle, -1);
+    EXPECT_EQ(GameState.StoryStage, c.after);
+  });
+}
+INSTANTIATE_TEST_SUITE_P(Stages, DriverStoryStage,
+                         ::testing::Values(StageCase{1, 2}, StageCase{3, 3}, StageCase{0, 2}));
+
+// Fleeing the queen ends the script before its later slots; the event then repeats.
+TEST_F(DriverStory, TheEscapedQueenEndsTheScriptAndComesBack) {
+  int rounds = 0;  // the encounters over
+  for (int round = 0; round < 2; ++round) {
+    WaitFor("the battle", InBossBattle);
+    Repeat("walk to the edge", [this] {
+      if (std::fabs(CursorX - 2) <= 1 && std::fabs(CursorY - 120) <= 1) return true;
+      const auto step = [](float d) { return int32_t(std::lround(std::clamp(d, -40.f, 40.f))); };
+      machine->MoveMouse(step(2 - CursorX), step(120 - CursorY));
+      return false;
+    });
+    Click();
+    Repeat("click away", [this, &rounds, round] {
+      if (rounds > round) return true;
+      held_ = !held_;
+      machine->SetButtons(held_, false);
+      return false;
+    });
+  }
+  RunScreen(
+      [&] {
+        StandOn("402.map", 9, 13, 1);
+        GameState.EquippedArmour = 15;
+        GameState.ArmourDurability[15] = 170;
+        MapEvents[3].Commands = {};
+        MapEvents[3].Commands.fill(20);
+        MapEvents[3].Commands[0] = 16;
+        MapEvents[3].Args(0, 0) = "10";
+        MapEvents[3].Commands[1] = 7;
+        MapEvents[3].Args(1, 0) = "3";
+        MapEvents[3].Args(1, 1) = "1";
+        for (int round = 0; round < 2; ++round) {
+          SCOPED_TRACE(round);
+          RunMapEvent(3);
+          EXPECT_EQ(GameState.EventVars[3], 0) << "the slot after the scene did not run";
+          EXPECT_EQ(MapEvents[3].Present, -1);
+          BossBattleState.BattleStartTime = 0;
+          ++rounds;
+        }
+      },
+      8000);
+}
+
+// Taken facing east (+x) from (8, 9): the camera rises, looks down, dives 4 units east
+// while it drops from 10 to 0, and the player lands on the void.
+TEST_F(DriverStory, TheObeliskCarriesThePlayerToTheVoid) {
+  std::vector<rm::Vec3> places;
+  std::optional<gfx::Surface> dive;
+  MoveTo(96, 216);  // the first choice of both questions
+  ClickThrough([&](const gfx::Surface& frame) {
+    const rm::Vec3 p = CameraFrame.GetPosition(SceneFrame);
+    places.push_back(p);
+    if (std::fabs(p.y - 5.0f) < 1e-4f && !dive) dive = frame;
+  });
+  RunScreen([&] {
+    StandOn("421.map", 8, 9, 2);
+    for (int e = 0; e < 4; ++e) MapEnemies[size_t(e)].Active = 0;
+    GameState.StoryStage = 4;
+    EXPECT_TRUE(RunStoryScene("8", 0));
+    EXPECT_EQ(GameState.CurrentMapName, "500.map");
+    EXPECT_EQ(GameState.PlayerTileX, 10);
+    EXPECT_EQ(GameState.PlayerTileY, 18);
+    EXPECT_EQ(GameState.PlayerFacing, 1);
+    EXPECT_EQ(CameraFacingX, 0);
+    EXPECT_EQ(CameraFacingZ, -10);
+    EXPECT_GE(GameState.StoryStage, 5);
+  });
+  // The eleven dive frames, in order.
+  // The first frame at height 10 followed by one at 9: the dive's start.
+  auto first = places.begin();
+  while (first + 1 < places.end() &&
+         !(std::fabs(first->y - 10.0f) < 1e-4f && std::fabs((first + 1)->y - 9.0f) < 1e-4f))
+    ++first;
+  ASSERT_GE(places.end() - first, 11);
+  for (int k = 0; k <= 10; ++k) {
+    const rm::Vec3& p = first[k];
+    EXPECT_NEAR(p.x, 32.0f + 0.4f * float(k), 1e-4) << k;
+    EXPECT_NEAR(p.y, 10.0f - float(k), 1e-4) << k;
+    EXPECT_NEAR(p.z, 36.0f, 1e-4) << k;
+  }
+  ASSERT_TRUE(dive);
+  golden::ExpectMatchesGolden(*dive, "e2e/story_obelisk_dive.png");
+}
+
+// Esc while the camera rises: back to the title, nothing of the ride done.
+TEST_F(DriverStory, EscDuringTheRiseReturnsToTheTitle) {
+  MoveTo(96, 216);
+  ClickUntil("the rise", [] { return CameraFrame.GetPosition(SceneFrame).y > 2.0f; });
+  Press(0x01);
+  RunScreen([&] {
+    StandOn("421.map", 9, 10, 1);
+    for (int e = 0; e < 4; ++e) MapEnemies[size_t(e)].Active = 0;
+    GameState.StoryStage = 4;
+    GameState.EventVars[3] = 0;
+    MapEvents[1].Commands.fill(20);
+    MapEvents[1].Commands[0] = 16;
+    MapEvents[1].Args(0, 0) = "8";
+    MapEvents[1].Commands[1] = 7;
+    MapEvents[1].Args(1, 0) = "3";
+    MapEvents[1].Args(1, 1) = "1";
+    RunMapEvent(1);
+    EXPECT_EQ(QuitToTitle, -1);
+    EXPECT_EQ(GameState.EventVars[3], 0);
+    EXPECT_EQ(GameState.CurrentMapName, "421.map");
+    EXPECT_EQ(GameState.StoryStage, 4);
+  });
+}
+
+// Lost without armour: thrown back before the obelisk, no game over, nothing worn out.
+TEST_F(DriverStory, TheFinalBattleLostThrowsThePlayerBack) {
+  std::optional<gfx::Surface> message, after;
+  bool thrown = false;
+  ClickThrough(
+      [&](const gfx::Surface& frame) {
+        if (GameState.CurrentMapName == "421.map") {
+          thrown = true;
+          message = frame;
+        }
+      },
+      [&] { return !InBossBattle() || thrown; });
+  RunScreen(
+      [&] {
+        StandOn("503.map", 9, 13, 1);
+        GameState.EquippedArmour = 99;
+        GameState.ArmourDurability[3] = 40;
+        const auto worn = GameState.ArmourDurability;
+        EXPECT_TRUE(RunStoryScene("9", 0));
+        EXPECT_EQ(GameState.ArmourDurability, worn);
+        EXPECT_EQ(QuitToTitle, 0) << "no game over";
+        EXPECT_EQ(GameState.CurrentMapName, "421.map");
+        EXPECT_EQ(GameState.PlayerTileX, 9);
+        EXPECT_EQ(GameState.PlayerTileY, 10);
+        EXPECT_EQ(GameState.PlayerFacing, 1);
+        // The next frame of the exploration draws the shrine as usual.
+        RunExplorationFrame();
+      },
+      20000);
+  ASSERT_TRUE(message);
+  golden::ExpectMatchesGolden(*message, "e2e/story_final_lost.png");
+}
+
+// Which face cell of slot 3 the frame shows at (112, 64), or -1.
+int FaceCell(const gfx::Surface& frame) {
+  const gfx::Surface& faces = PictureSlot[3];
+  if (faces.Width != 480) return -1;
+  for (int cell = 0; cell < 5; ++cell) {
+    bool same = true;
+    for (int y = 4; y < 128 && same; y += 9)
+      for (int x = 3; x < 96 && same; x += 7)
+        same = frame.Row(2 * (64 + y))[2 * (112 + x)] == faces.Row(y)[cell * 96 + x];
+    if (same) return cell;
+  }
+  return -1;
+}
+
+// The merchant: his face changes through cells 0, 0, 1, 1, 2, 2, 3, 3, 4; the island's
+// history is told over full-screen pictures; the fight after it is counted.
+TEST_F(DriverStory, TheMerchantsConversation) {
+  std::vector<int> cells;
+  std::optional<gfx::Surface> story;
+  ClickThrough([&](const gfx::Surface& frame) {
+    // The fight itself is left by Esc: it counts whatever its end.
+    if (InBossBattle()) machine->SetKey(0x01, true);
+    const int cell = FaceCell(frame);
+    cells.push_back(cell);
+    const bool told = std::find(cells.begin(), cells.end(), 4) != cells.end();
+    if (!story && told && cell == -1 && PictureSlot[1].Width == 320 &&
+        frame.Row(100)[100] == PictureSlot[1].Row(50)[50] &&
+        frame.Row(300)[500] == PictureSlot[1].Row(150)[250])
+      story = frame;
+  });
+  RunScreen(
+      [&] {
+        StandOn("600.map", 9, 8, 1);
+        GameState.EquippedArmour = 15;
+        GameState.ArmourDurability[15] = 170;
+        GameState.EventVars[29] = 0;
+        EXPECT_FALSE(RunStoryScene("18", 0));
+        EXPECT_EQ(QuitToTitle, -1);
+        EXPECT_EQ(GameState.EventVars[29], 1);
+      },
+      30000);
+  const std::vector<int> change{0, 0, 1, 1, 2, 2, 3, 3, 4};
+  const auto at = std::search(cells.begin(), cells.end(), change.begin(), change.end());
+  ASSERT_NE(at, cells.end()) << "no face change";
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), 1), 2);
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), 2), 2);
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), 3), 2);
+  ASSERT_TRUE(story) << "no full-screen picture";
+  golden::ExpectMatchesGolden(*story, "e2e/story_merchant_picture.png");
+}
+
+}  // namespace
+}  // namespace driver_test
