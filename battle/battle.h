@@ -194,6 +194,8 @@ void UpdateSwordCharge();
 void UpdateSwordSwing();
 void UpdateMagicDrawing();
 int16_t UpdateEscape();  // 1 escaped
+// The escape gauge's clicks of this frame (a right click gives up): 1 when it is full.
+int16_t CountEscapeClicks();
 
 void UpdateEnemy();
 
@@ -204,6 +206,9 @@ bool InShieldBox(const BattleShot& s);
 void BlockEnemyShot(int16_t shot);  // the shield stops it: sparks, push, OnShieldBlock
 void ApplyShotStatus(const BattleShot& s);
 void TestWallAgainst(const BattleShot& s);
+// The enemy shots at their blocking and acting frames: blocked by the shield, else `hit`
+// the player (true when that leaves no hit points, which ends the resolution).
+bool ResolveEnemyShots(bool (*hit)(const BattleShot&));
 int32_t SwordDamageAgainst(const EnemyRecord& e, bool armourBroken);
 void OnShieldBlock(int16_t shot);
 void OnPlayerHit();

@@ -310,21 +310,7 @@ uint8_t BossResolveCollisions() {
       if (s.HP < e.PhaseThresholds[size_t(p)] && s.Phase < p && s.State == 0) s.Phase = p;
     }
   }
-  for (int16_t i = 0; i < kEnemyShotPool; ++i) {
-    BattleShot& s = b.EnemyShots[size_t(i)];
-    if (s.Active == 0) continue;
-    if (s.Frame == 6 || s.Frame == 7) {
-      if (InShieldBox(s) && b.BattleInputMode == 0) BlockEnemyShot(i);
-    } else if (s.Frame == 8) {
-      s.Active = 0;
-      if (InShieldBox(s) && b.BattleInputMode == 0) {
-        BlockEnemyShot(i);
-      } else if (HitPlayer(s)) {
-        return 1;
-      }
-      TestWallAgainst(s);
-    }
-  }
+  if (ResolveEnemyShots(HitPlayer)) return 1;
   for (BattleShot& s : b.PlayerShots) {
     if (s.Active == 0 || s.Frame != 8) continue;
     s.Active = 0;

@@ -18,22 +18,11 @@ void BossUpdateSwordCharge() {
 void BossUpdateSwordSwing() { UpdateSwordSwing(); }
 
 int16_t BossUpdateEscape() {
-  BattleStateType& b = Battle();
   if (BossSlots.BossVariant != 4) {
-    b.BattleInputMode = 0;
+    Battle().BattleInputMode = 0;
     return 0;
   }
-  b.BattleAnimCounter = int16_t((b.BattleAnimCounter + 1) & 7);
-  if (LeftClicked == 1) {
-    b.CombatValues[14] = int16_t(b.CombatValues[14] + (WornAccessoryEffect() == 9 ? 2 : 1));
-    if (b.CombatValues[14] >= b.CombatValues[13]) return 1;
-  }
-  if (RightClicked == 1) {
-    b.BattleInputMode = 0;
-    b.CombatValues[14] = 0;
-    b.BattleAnimCounter = 0;
-  }
-  return 0;
+  return CountEscapeClicks();
 }
 
 void BossUpdateMagicDrawing() { UpdateMagicDrawing(); }

@@ -143,21 +143,7 @@ uint8_t ResolveCollisions() {
     if (b.EnemyHP < e.PhaseThresholds[size_t(i)] && b.EnemyState == 0) b.EnemyPhase = i;
   }
   // Enemy shots.
-  for (int16_t i = 0; i < kEnemyShotPool; ++i) {
-    BattleShot& s = b.EnemyShots[size_t(i)];
-    if (s.Active == 0) continue;
-    if (s.Frame == 6 || s.Frame == 7) {
-      if (InShieldBox(s) && b.BattleInputMode == 0) BlockEnemyShot(i);
-    } else if (s.Frame == 8) {
-      s.Active = 0;
-      if (InShieldBox(s) && b.BattleInputMode == 0) {
-        BlockEnemyShot(i);
-      } else if (Hit(s)) {
-        return 1;
-      }
-      TestWallAgainst(s);
-    }
-  }
+  if (ResolveEnemyShots(Hit)) return 1;
   // Player shots.
   for (BattleShot& s : b.PlayerShots) {
     if (s.Active == 0 || s.Frame != 8) continue;
@@ -260,4 +246,24 @@ void ApplyWeaponAttribute() {
     default:
       break;
   }
+}
+
+bool ResolveEnemyShots(bool (*hit)(const BattleShot&)) {
+  BattleStateType& b = Battle();
+  for (int16_t i = 0; i < kEnemyShotPool; ++i) {
+    BattleShot& s = b.EnemyShots[size_t(i)];
+    if (s.Active == 0) continue;
+    if (s.Frame == 6 || s.Frame == 7) {
+      if (InShieldBox(s) && b.BattleInputMode == 0) BlockEnemyShot(i);
+    } else if (s.Frame == 8) {
+      s.Active = 0;
+      if (InShieldBox(s) && b.BattleInputMode == 0) {
+        BlockEnemyShot(i);
+      } else if (hit(s)) {
+        return true;
+      }
+      TestWallAgainst(s);
+    }
+  }
+  return false;
 }

@@ -199,6 +199,11 @@ int16_t UpdateEscape() {
     b.BattleInputMode = 0;
     return 0;
   }
+  return CountEscapeClicks();
+}
+
+int16_t CountEscapeClicks() {
+  BattleStateType& b = Battle();
   b.BattleAnimCounter = int16_t((b.BattleAnimCounter + 1) & 7);
   if (LeftClicked == 1) {
     b.CombatValues[14] = int16_t(b.CombatValues[14] + (WornAccessoryEffect() == 9 ? 2 : 1));
