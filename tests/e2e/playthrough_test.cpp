@@ -14,6 +14,7 @@
 #include "dungeon/tutorial_map.h"
 #include "shell/game_state.h"
 #include "shell/journal.h"
+#include "shell/station.h"
 #include "support/golden_png.h"
 #include "town/bag_grid.h"
 #include "tutorial_fighter.h"
@@ -199,9 +200,47 @@ class Playthrough : public DriverRun {
     CloseWindow();
     EXPECT_EQ(RunGameToEnd(20000), 0);
   }
+  // Continued from page 1 in the town: the station offers the vaults alone so early, and
+  // the trip there goes straight in; saved on page 2 at the arrival.
+  void ThirdSegment() {
+    WaitFor("title", OnTitle);
+    ClickAt(40, 205);
+    WaitFor("pages", OnContinueScreen);
+    ClickAt(160, 64 + 48);
+    WaitFor("town", [] { return InTown() && GlideIndex == 255; });
+    Then("no map to resume", [] { EXPECT_EQ(ResumeFlag, 0); });
+    MoveTo(48, 72);
+    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
+    WaitFor("glide", [] { return GlideIndex == 255; });
+    Then("one destination", [] {
+      EXPECT_EQ(StationEntries(GameState.StationCode).size(), 1u);
+      EXPECT_EQ(HotspotTable[1].Active, 0);
+    });
+    ClickAt(64, 24);  // "蛇の道入り口"
+    WaitFor("the vaults", [] { return GameState.CurrentMapName == "000.map" && Exploring(); });
+    SaveOnPage(2);
+    Then("page 2 read back", [this] {
+      const GameStateType g = SavedPage(2);
+      EXPECT_EQ(g.CurrentMapName, "000.map");
+      EXPECT_EQ(g.PlayerTileX, 9);
+      EXPECT_EQ(g.PlayerTileY, 2);
+      EXPECT_EQ(g.PlayerFacing, 3);
+      EXPECT_EQ(g.StoryStage, 0);
+      EXPECT_EQ(g.StationCode, 1);
+      EXPECT_EQ(g.KillCount, 1);
+      EXPECT_EQ(g.Coins, 500);
+      ExpectStartingBag(g);
+      EXPECT_EQ(JournalIndex.JournalPageLocations[2], 0);
+      EXPECT_EQ(SavedPage(0).CurrentMapName, "000.map");  // the earlier pages stay
+      EXPECT_EQ(SavedPage(1).CurrentMapName, "town.map");
+    });
+    GoldenAfter(3, "playthrough_3_saved.png");
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(20000), 0);
+  }
 };
 
-TEST_F(Playthrough, FromTheTitleThroughTheTutorialToTheVaultsAndBackToTown) {
+TEST_F(Playthrough, FromTheTitleThroughTheTutorialToTheVaultsToTownAndBack) {
   {
     SCOPED_TRACE("segment 1");
     FirstSegment();
@@ -211,6 +250,12 @@ TEST_F(Playthrough, FromTheTitleThroughTheTutorialToTheVaultsAndBackToTown) {
   {
     SCOPED_TRACE("segment 2");
     SecondSegment();
+  }
+  ASSERT_FALSE(HasFailure());
+  StartProgramAgain();
+  {
+    SCOPED_TRACE("segment 3");
+    ThirdSegment();
   }
 }
 
