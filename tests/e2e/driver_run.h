@@ -51,6 +51,12 @@ class DriverRun : public ::testing::Test {
     folder.reset();  // its end restores the default program folder
     folder = std::make_unique<test_support::TempProgramFolder>("driver");
     folder->CopySampleInstallation();
+    StartProgramAgain();
+  }
+  // A fresh start of the program over the same installation, its saved files kept.
+  void StartProgramAgain() {
+    steps_.clear();
+    frame_ = 0;
     auto backend = std::make_unique<headless::Backend>();
     machine = backend.get();
     machine->ThrowOnEnd = true;

@@ -19,6 +19,7 @@
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "support/golden_png.h"
+#include "tutorial_fighter.h"
 
 namespace driver_test {
 namespace {
@@ -50,13 +51,7 @@ class TutorialBattleRun : public DriverRun {
   static BattleStateType& T() { return TutorialBattleState; }
   static float EnemyCentreX() { return T().EnemyX + T().EnemyWidth / 2.0f; }
 
-  // Moves the mouse at most 40 pixels a frame towards where(); done once the cursor is there.
-  bool Toward(float x, float y) {
-    const auto step = [](float d) { return int32_t(std::lround(std::clamp(d, -40.0f, 40.0f))); };
-    if (std::fabs(CursorX - x) < 1 && std::fabs(CursorY - y) < 1) return true;
-    machine->MoveMouse(step(x - CursorX), step(y - CursorY));
-    return false;
-  }
+  bool Toward(float x, float y) { return MouseToward(machine, x, y); }
   // A player step that acts at every frame until it reports done.
   void Drive(const std::string& what, std::function<bool()> act) { WaitFor(what, std::move(act)); }
   // One thing done at one frame; the next step waits for the frame after.
@@ -74,58 +69,9 @@ class TutorialBattleRun : public DriverRun {
     Then("frame " + file, [this, file] { golden::ExpectMatchesGolden(Picture(), "e2e/" + file); });
   }
 
-  // Shield on the shot that is about to act, until three shots are blocked.
-  std::function<bool()> BlockThree() {
-    return [this] {
-      if (TutorialBattleStep >= 3) return true;
-      const BattleShot* next = nullptr;
-      for (const BattleShot& s : T().EnemyShots)
-        if (s.Active != 0 && (next == nullptr || s.Frame > next->Frame)) next = &s;
-      if (next == nullptr)
-        Toward(EnemyCentreX(), 120);
-      else
-        Toward(next->X + 16 + next->VX, next->Y + 16 + next->VY);
-      return false;
-    };
-  }
-
-  // Charges to the full above the enemy and cuts down through it, again after a miss,
-  // until done() holds.
+  std::function<bool()> BlockThree() { return BlockThreeShots(machine); }
   std::function<bool()> ChargeAndCut(std::function<bool()> done) {
-    auto stage = std::make_shared<int>(0);
-    return [this, stage, done] {
-      if (done()) {
-        machine->SetButtons(false, false);
-        return true;
-      }
-      BattleStateType& b = T();
-      switch (*stage) {
-        case 0:  // above the enemy, in aim mode
-          if (b.BattleInputMode == 0 && Toward(EnemyCentreX(), b.EnemyY - 30)) {
-            machine->SetButtons(true, false);
-            *stage = 1;
-          }
-          break;
-        case 1:  // holding until full
-          if (b.BattleInputMode == 1 && b.ChargeValue == b.ChargeMax) {
-            machine->MoveMouse(0, 40);
-            *stage = 2;
-          } else if (b.BattleInputMode == 0) {
-            machine->SetButtons(false, false);
-            *stage = 0;
-          }
-          break;
-        default:  // cutting down until the swing is over
-          if (b.BattleInputMode == 2) {
-            machine->MoveMouse(0, 40);
-          } else {
-            machine->SetButtons(false, false);
-            *stage = 0;
-          }
-          break;
-      }
-      return false;
-    };
+    return driver_test::ChargeAndCut(machine, std::move(done));
   }
 
   int16_t result = -1;

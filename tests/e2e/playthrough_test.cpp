@@ -1,0 +1,263 @@
+// The game played from the title on the sample installation, in segments: each segment is
+// a start of the program that continues from the journal page the one before it saved
+// through the notebook, with scripted input; each reads its saved page back and compares
+// its last frame.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "battle/tutorial_battle.h"
+#include "driver_run.h"
+#include "dungeon/exploration.h"
+#include "dungeon/map_files.h"
+#include "dungeon/tutorial_map.h"
+#include "shell/game_state.h"
+#include "shell/journal.h"
+#include "shell/station.h"
+#include "support/golden_png.h"
+#include "town/bag_grid.h"
+#include "tutorial_fighter.h"
+
+namespace driver_test {
+namespace {
+
+bool InTown() {
+  return DriverRun::RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName == "town.map";
+}
+bool OnJournalTab() { return DriverRun::RegionAt(8, 16, 152, 160, 32); }
+
+class Playthrough : public DriverRun {
+ public:
+  // Walks with Up held until row y is reached, then lets go.
+  void WalkTo(int y) {
+    Then("up held", [this] { machine->SetKey(kKeyUp, true); });
+    WaitFor("row " + std::to_string(y), [y] { return GameState.PlayerTileY == y; });
+    Then("up let go", [this] { machine->SetKey(kKeyUp, false); });
+  }
+  void Drive(const std::string& what, std::function<bool()> act) { WaitFor(what, std::move(act)); }
+  void Once(const std::string& what, std::function<void()> act) {
+    auto done = std::make_shared<bool>(false);
+    Drive(what, [act, done] {
+      if (*done) return true;
+      act();
+      *done = true;
+      return false;
+    });
+  }
+  // Waits the given frames (a typed window finishing), then compares the frame.
+  void GoldenAfter(int frames, const std::string& file) {
+    auto from = std::make_shared<int32_t>(0);
+    Then("", [this, from] { *from = Frame(); });
+    WaitFor("settled", [this, from, frames] { return Frame() >= *from + frames; });
+    Then("frame " + file, [this, file] { golden::ExpectMatchesGolden(Picture(), "e2e/" + file); });
+  }
+
+  // The tutorial battle's lesson and the kill, with the mouse.
+  void FightTheTutorialBattle() {
+    WaitFor("the tutorial battle",
+            [] { return TutorialBattleStep == 0 && CurrentMusicName == "terror.mid"; });
+    Drive("three shots blocked", BlockThreeShots(machine));
+    Drive("to the upper left", [this] { return MouseToward(machine, 60, 50); });
+    Once("press", [this] { machine->SetButtons(true, false); });
+    WaitFor("charging",
+            [] { return TutorialBattleStep == 4 && TutorialFoe().BattleInputMode == 1; });
+    Once("release", [this] { machine->SetButtons(false, false); });
+    Once("press again", [this] { machine->SetButtons(true, false); });
+    WaitFor("full", [] {
+      return TutorialFoe().BattleInputMode == 1 &&
+             TutorialFoe().ChargeValue == TutorialFoe().ChargeMax;
+    });
+    Drive("swing away", [this] {
+      if (TutorialBattleStep == 5) return true;
+      machine->MoveMouse(-40, -40);
+      return false;
+    });
+    Once("release", [this] { machine->SetButtons(false, false); });
+    Drive("charge and hit", ChargeAndCut(machine, [] { return TutorialBattleStep == 6; }));
+    Drive("to the edge",
+          [this] { return TutorialFoe().BattleInputMode == 0 && MouseToward(machine, 3, 120); });
+    Once("press at the edge", [this] { machine->SetButtons(true, false); });
+    Once("release", [this] { machine->SetButtons(false, false); });
+    WaitFor("escaping",
+            [] { return TutorialBattleStep == 7 && TutorialFoe().BattleInputMode == 4; });
+    ClickUntil("the gauge filled", [] { return TutorialBattleStep == 8; });
+    RightClickUntil("cancelled", [] { return TutorialBattleStep == 9; });
+    WaitFor("the lesson over", [] { return TutorialBattleStep == 11; });
+    Drive("to the enemy", [this] { return MouseToward(machine, TutorialFoeCentreX(), 100); });
+    Drive("the kill", ChargeAndCut(machine, [] { return TutorialFoe().EnemyHP < 1; }));
+    ClickUntil("the results", [] { return MapEnemies[0].Active == 0; });
+    WaitFor("back on the map", [] { return Exploring() && TutorialInputCooldown == 0; });
+  }
+
+  // From exploring (or the town): the bag, the notebook in its corner, the journal tab, and
+  // the page written; ends on the journal tab.
+  void SaveOnPage(int page) {
+    RightClickUntil("the bag",
+                    [] { return RegionAt(0, 16, 48, 32, 16) && RegionAt(1, 48, 48, 32, 16); });
+    const float corner = float(16 + 16 * 3 + 8);
+    ClickAt(corner, float(64 + 16 * 3 + 8));
+    WaitFor("the notebook", [] { return RegionAt(0, 16, 16, 32, 32); });
+    ClickAt(128, 32);
+    WaitFor("the journal tab", OnJournalTab);
+    ClickAt(88, float(72 + 32 * page));
+    WaitFor("written", [page] { return JournalIndex.CurrentJournalPage == page; });
+  }
+  GameStateType SavedPage(int page) const {
+    const std::string bytes = ReadFile("save/save0" + std::to_string(page) + ".dlq");
+    return ParseGameState(std::vector<uint8_t>(bytes.begin(), bytes.end()), "page");
+  }
+  static int CountInBag(const GameStateType& g, int16_t code) {
+    return int(std::count(g.BagGrid.Items.begin(), g.BagGrid.Items.end(), code));
+  }
+  // The starting bag: sword, shield, armour and the notebook.
+  static void ExpectStartingBag(const GameStateType& g) {
+    for (int16_t code : {int16_t(1), int16_t(100), int16_t(200), kNotebookCode})
+      EXPECT_EQ(CountInBag(g, code), 1) << code;
+    EXPECT_EQ(g.EquippedWeapon, 1);
+  }
+
+  // Title, a new game, the station, the tutorial map and battle, the vaults, saved on page 0.
+  void FirstSegment() {
+    WaitFor("title", OnTitle);
+    ClickAt(53, 183);
+    WaitFor("choice", OnOpeningChoice);
+    ClickAt(160, 120);
+    WaitFor("town", [] { return InTown() && GlideIndex == 255; });
+    ClickAt(48, 72);
+    WaitFor("station", [] { return RegionAt(0, 16, 16, 112, 16) && GlideIndex != 255; });
+    WaitFor("glide", [] { return GlideIndex == 255; });
+    Click();
+    WaitFor("the tutorial", [] { return GameState.CurrentMapName == "099.map" && Exploring(); });
+    ClickUntil("message 0", [] { return TutorialMapStep == 1; });
+    WalkTo(4);
+    ClickUntil("message 1", [] { return TutorialMapStep == 2; });
+    WalkTo(8);
+    ClickUntil("message 2", [] { return TutorialMapStep == 3; });
+    Press(kKeyReturn);  // the false wall ahead
+    ClickUntil("the false wall's script",
+               [] { return MapEvents[0].Present == 0 && TutorialInputCooldown > 0; });
+    WalkTo(12);
+    ClickUntil("message 3", [] { return TutorialMapStep == 4; });
+    WalkTo(13);
+    FightTheTutorialBattle();
+    WalkTo(16);
+    ClickUntil("message 4", [] { return TutorialMapStep == 5; });
+    Press(kKeyReturn);
+    WaitFor("the vaults", [] { return GameState.CurrentMapName == "000.map" && Exploring(); });
+    SaveOnPage(0);
+    Then("page 0 read back", [this] {
+      const GameStateType g = SavedPage(0);
+      EXPECT_EQ(g.CurrentMapName, "000.map");
+      EXPECT_EQ(g.PlayerTileX, 9);
+      EXPECT_EQ(g.PlayerTileY, 2);
+      EXPECT_EQ(g.PlayerFacing, 3);
+      EXPECT_EQ(g.StoryStage, 0);
+      EXPECT_EQ(g.KillCount, 1);
+      EXPECT_EQ(g.SkillPoints, 5);
+      EXPECT_EQ(g.Coins, 500);
+      ExpectStartingBag(g);
+      EXPECT_EQ(JournalIndex.JournalPageLocations[0], 0);
+    });
+    GoldenAfter(3, "playthrough_1_saved.png");
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(20000), 0);
+  }
+
+  // Continued from page 0: back up the vaults' stairs to the town, saved on page 1 there.
+  void SecondSegment() {
+    WaitFor("title", OnTitle);
+    ClickAt(40, 205);
+    WaitFor("pages", OnContinueScreen);
+    ClickAt(160, 64);
+    WaitFor("the vaults again",
+            [] { return GameState.CurrentMapName == "000.map" && Exploring(); });
+    Then("where page 0 left him", [] {
+      EXPECT_EQ(GameState.PlayerTileX, 9);
+      EXPECT_EQ(GameState.PlayerTileY, 2);
+    });
+    // Turn about to the stairs behind and take them.
+    Then("left held", [this] { machine->SetKey(kKeyLeft, true); });
+    WaitFor("turned", [] { return GameState.PlayerFacing != 3; });
+    Then("left let go", [this] { machine->SetKey(kKeyLeft, false); });
+    WaitFor("still", [] { return Exploring() && GameState.PlayerFacing != 3; });
+    Then("left held", [this] { machine->SetKey(kKeyLeft, true); });
+    WaitFor("facing the stairs", [] { return GameState.PlayerFacing == 1; });
+    Then("left let go", [this] { machine->SetKey(kKeyLeft, false); });
+    Press(kKeyReturn);
+    ClickUntil("the town", [] { return InTown() && GlideIndex == 255; });
+    SaveOnPage(1);
+    Then("page 1 read back", [this] {
+      const GameStateType g = SavedPage(1);
+      EXPECT_EQ(g.CurrentMapName, "town.map");
+      EXPECT_EQ(g.StoryStage, 0);
+      EXPECT_EQ(g.KillCount, 1);
+      EXPECT_EQ(g.Coins, 500);
+      ExpectStartingBag(g);
+      EXPECT_EQ(JournalIndex.CurrentJournalPage, 1);
+    });
+    GoldenAfter(3, "playthrough_2_saved.png");
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(20000), 0);
+  }
+  // Continued from page 1 in the town: the station offers the vaults alone so early, and
+  // the trip there goes straight in; saved on page 2 at the arrival.
+  void ThirdSegment() {
+    WaitFor("title", OnTitle);
+    ClickAt(40, 205);
+    WaitFor("pages", OnContinueScreen);
+    ClickAt(160, 64 + 48);
+    WaitFor("town", [] { return InTown() && GlideIndex == 255; });
+    Then("no map to resume", [] { EXPECT_EQ(ResumeFlag, 0); });
+    MoveTo(48, 72);
+    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
+    WaitFor("glide", [] { return GlideIndex == 255; });
+    Then("one destination", [] {
+      EXPECT_EQ(StationEntries(GameState.StationCode).size(), 1u);
+      EXPECT_EQ(HotspotTable[1].Active, 0);
+    });
+    ClickAt(64, 24);  // "蛇の道入り口"
+    WaitFor("the vaults", [] { return GameState.CurrentMapName == "000.map" && Exploring(); });
+    SaveOnPage(2);
+    Then("page 2 read back", [this] {
+      const GameStateType g = SavedPage(2);
+      EXPECT_EQ(g.CurrentMapName, "000.map");
+      EXPECT_EQ(g.PlayerTileX, 9);
+      EXPECT_EQ(g.PlayerTileY, 2);
+      EXPECT_EQ(g.PlayerFacing, 3);
+      EXPECT_EQ(g.StoryStage, 0);
+      EXPECT_EQ(g.StationCode, 1);
+      EXPECT_EQ(g.KillCount, 1);
+      EXPECT_EQ(g.Coins, 500);
+      ExpectStartingBag(g);
+      EXPECT_EQ(JournalIndex.JournalPageLocations[2], 0);
+      EXPECT_EQ(SavedPage(0).CurrentMapName, "000.map");  // the earlier pages stay
+      EXPECT_EQ(SavedPage(1).CurrentMapName, "town.map");
+    });
+    GoldenAfter(3, "playthrough_3_saved.png");
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(20000), 0);
+  }
+};
+
+TEST_F(Playthrough, FromTheTitleThroughTheTutorialToTheVaultsToTownAndBack) {
+  {
+    SCOPED_TRACE("segment 1");
+    FirstSegment();
+  }
+  ASSERT_FALSE(HasFailure());
+  StartProgramAgain();
+  {
+    SCOPED_TRACE("segment 2");
+    SecondSegment();
+  }
+  ASSERT_FALSE(HasFailure());
+  StartProgramAgain();
+  {
+    SCOPED_TRACE("segment 3");
+    ThirdSegment();
+  }
+}
+
+}  // namespace
+}  // namespace driver_test
