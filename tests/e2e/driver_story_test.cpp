@@ -200,11 +200,11 @@ TEST_F(DriverStory, TheFinalBattleLostThrowsThePlayerBack) {
       [&] { return !InBossBattle() || thrown; });
   RunScreen(
       [&] {
-        StandOn("503.map", 9, 13, 1);
+        // The map's entry script runs the scene, so the player comes without armour.
         GameState.EquippedArmour = 99;
         GameState.ArmourDurability[3] = 40;
         const auto worn = GameState.ArmourDurability;
-        EXPECT_TRUE(RunStoryScene("9", 0));
+        StandOn("503.map", 9, 13, 1);
         EXPECT_EQ(GameState.ArmourDurability, worn);
         EXPECT_EQ(QuitToTitle, 0) << "no game over";
         EXPECT_EQ(GameState.CurrentMapName, "421.map");
