@@ -1,14 +1,13 @@
 // The replay tool through a new game whose opening is viewed: the player clicks every few
 // frames through the texts and the memo and ends in the town.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/gfx/surface.h"
+#include "replay_tool.h"
 #include "support/golden_png.h"
 #include "support/installation_fixture.h"
 
@@ -30,13 +29,9 @@ TEST(ReplayOpening, ClickedThroughIntoTheTown) {
            "300 capture town.png\n";
     for (int frame = 90; frame < 280; frame += 4) out << frame << " click left\n";
   }
-  const std::string command = "timeout 60 '" + (fs::path(TOLVANE_BINARY_DIR) / "replay").string() +
-                              "' --frames 310 --folder '" + folder.Root().string() + "' --out '" +
-                              folder.Root().string() + "' '" + script.string() +
-                              "' > /dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(
+      test_support::RunReplayTool(folder.Root(), script, 310, {"--out", folder.Root().string()}),
+      0);
   golden::ExpectMatchesGolden(gfx::LoadPng(folder.Root() / "first_text.png"),
                               "e2e/replay_opening_first_text.png");
   golden::ExpectMatchesGolden(gfx::LoadPng(folder.Root() / "town.png"),

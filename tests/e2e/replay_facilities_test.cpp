@@ -3,7 +3,6 @@
 // chapter, where the shop lists all seven goods. The captured frames must match their
 // goldens.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "common/record_io.h"
 #include "platform/gfx/surface.h"
+#include "replay_tool.h"
 #include "shell/game_state.h"
 #include "shell/journal.h"
 #include "shell/journal_index.h"
@@ -28,13 +28,7 @@ void Replay(const test_support::TempProgramFolder& folder, const std::string& sc
             const fs::path& out) {
   const fs::path file = folder.Root() / "script.txt";
   std::ofstream(file) << script;
-  const std::string command = "timeout 60 '" + (fs::path(TOLVANE_BINARY_DIR) / "replay").string() +
-                              "' --frames " + std::to_string(frames) + " --folder '" +
-                              folder.Root().string() + "' --out '" + out.string() + "' '" +
-                              file.string() + "' > /dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(test_support::RunReplayTool(folder.Root(), file, frames, {"--out", out.string()}), 0);
 }
 
 void ExpectCapture(const fs::path& out, const std::string& name) {

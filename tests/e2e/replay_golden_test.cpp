@@ -3,14 +3,13 @@
 // pictures, texts and window boxes drawn by the real screens and presented by the frame
 // end, and must match its golden picture.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/gfx/surface.h"
+#include "replay_tool.h"
 #include "support/golden_png.h"
 #include "support/installation_fixture.h"
 
@@ -27,13 +26,9 @@ TEST(ReplayGolden, TownMenuAfterANewGameMatchesItsGolden) {
                            "70 mouse 0 16     # down to skipping the opening\n"
                            "75 click left\n"
                            "200 capture town.png\n";
-  const std::string command = "timeout 60 '" + (fs::path(TOLVANE_BINARY_DIR) / "replay").string() +
-                              "' --frames 210 --folder '" + folder.Root().string() + "' --out '" +
-                              folder.Root().string() + "' '" + script.string() +
-                              "' > /dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(
+      test_support::RunReplayTool(folder.Root(), script, 210, {"--out", folder.Root().string()}),
+      0);
   const gfx::Surface frame = gfx::LoadPng(folder.Root() / "town.png");
   ASSERT_EQ(frame.Width, 640);
   golden::ExpectMatchesGolden(frame, "e2e/replay_town.png");
