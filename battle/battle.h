@@ -209,6 +209,8 @@ void TestWallAgainst(const BattleShot& s);
 // The enemy shots at their blocking and acting frames: blocked by the shield, else `hit`
 // the player (true when that leaves no hit points, which ends the resolution).
 bool ResolveEnemyShots(bool (*hit)(const BattleShot&));
+// A player shot's damage to a foe: its element rate and magic rate, one random draw.
+int32_t ShotDamageAgainst(const EnemyRecord& e, const BattleShot& s);
 int32_t SwordDamageAgainst(const EnemyRecord& e, bool armourBroken);
 void OnShieldBlock(int16_t shot);
 void OnPlayerHit();

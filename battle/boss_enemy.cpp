@@ -319,9 +319,7 @@ uint8_t BossResolveCollisions() {
       BossSlot& slot = BossSlots.Slot[size_t(i)];
       if (slot.Active != -1 || !Contains(slot, cx, cy)) continue;
       const EnemyRecord& e = BossEnemyData[size_t(i)];
-      const double rate = e.ElementRates[std::min<size_t>(s.Element, 10)] / 100.0;
-      const int32_t d =
-          CLng((Int(20 * Rnd()) + 90) / 100.0 * (rate * s.Damage) * (e.MagicRate / 100.0));
+      const int32_t d = ShotDamageAgainst(e, s);
       slot.HP = Narrow(int64_t(slot.HP) - d);
       if (d != 0) {
         BossSpawnHitFlash(cx, cy);

@@ -112,6 +112,11 @@ void TestWallAgainst(const BattleShot& s) {
   }
 }
 
+int32_t ShotDamageAgainst(const EnemyRecord& e, const BattleShot& s) {
+  const double rate = e.ElementRates[std::min<size_t>(s.Element, 10)] / 100.0;
+  return CLng((Int(20 * Rnd()) + 90) / 100.0 * (rate * s.Damage) * (e.MagicRate / 100.0));
+}
+
 int32_t SwordDamageAgainst(const EnemyRecord& e, bool armourBroken) {
   const BattleStateType& b = Battle();
   const WeaponRecord& w = WornWeapon();
@@ -151,9 +156,7 @@ uint8_t ResolveCollisions() {
     const float cx = s.X + 16, cy = s.Y + 16;
     if (b.EnemyX <= cx && cx <= b.EnemyX + b.EnemyWidth && b.EnemyY <= cy &&
         cy <= b.EnemyY + b.EnemyHeight) {
-      const double rate = e.ElementRates[std::min<size_t>(s.Element, 10)] / 100.0;
-      const int32_t d =
-          CLng((Int(20 * Rnd()) + 90) / 100.0 * (rate * s.Damage) * (e.MagicRate / 100.0));
+      const int32_t d = ShotDamageAgainst(e, s);
       b.EnemyHP = Narrow(int64_t(b.EnemyHP) - d);
       if (d != 0) {
         SpawnHitFlash(cx, cy);
