@@ -93,8 +93,9 @@ class Playthrough : public RoutePlayer {
   }
 
   // From exploring (or the town): the bag, the notebook in its corner, the journal tab, and
-  // the page written; ends on the journal tab.
-  void SaveOnPage(int page) {
+  // the page written (another one than the last used, when overwritten, after the
+  // question); ends on the journal tab.
+  void SaveOnPage(int page, bool overwrite = false) {
     RightClickUntil("the bag",
                     [] { return RegionAt(0, 16, 48, 32, 16) && RegionAt(1, 48, 48, 32, 16); });
     const float corner = float(16 + 16 * 3 + 8);
@@ -103,6 +104,10 @@ class Playthrough : public RoutePlayer {
     ClickAt(128, 32);
     WaitFor("the journal tab", OnJournalTab);
     ClickAt(88, float(72 + 32 * page));
+    if (overwrite) {  // asked first, with the answer above the cursor
+      WaitFor("overwrite?", [page] { return RegionAt(9, 56, 48 + 32 * page, 64, 16); });
+      ClickAt(88, float(56 + 32 * page));  // "上書き"
+    }
     WaitFor("written", [page] { return JournalIndex.CurrentJournalPage == page; });
   }
   // The skill points spent in the notebook's status tab, as far as they go: the sword up
@@ -320,6 +325,61 @@ class Playthrough : public RoutePlayer {
     CloseWindow();
     EXPECT_EQ(RunGameToEnd(60000), 0);
   }
+
+  // Continued from page 3 in the town: the station's second destination, the middle
+  // vaults' stairs down to the guarded hall, its four guardians fought and its altar, the
+  // deep vaults and their boss, and the stairs up to the town, which open the third
+  // destination; saved over page 0, the journal holding four.
+  void FifthSegment() {
+    WaitFor("title", OnTitle);
+    ClickAt(40, 205);
+    WaitFor("pages", OnContinueScreen);
+    ClickAt(160, 64 + 144);
+    WaitFor("town", [] { return InTown() && GlideIndex == 255; });
+    MoveTo(48, 72);
+    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
+    WaitFor("glide", [] { return GlideIndex == 255; });
+    Then("two destinations and the warp", [] {
+      EXPECT_EQ(StationEntries(GameState.StationCode).size(), 2u);
+      EXPECT_EQ(HotspotTable[3].Active, -1);
+    });
+    ClickAt(64, 40);  // "隠された洞穴"
+    WaitFor("the middle vaults", [] {
+      return GameState.CurrentMapName == "021.map" && Exploring() && RoutePlayer::AtRest();
+    });
+    TakeExitTo("024.map");
+    Then("the guarded hall", [] {
+      EXPECT_EQ(GameState.PlayerTileX, 9);
+      EXPECT_EQ(GameState.PlayerTileY, 15);
+    });
+    FightEnemies("the guardians", {0, 1, 2, 3});
+    UseObject(9, [] { return MapEvents[9].Present == 0 && AtRest() && Exploring(); });
+    TakeExitTo("035.map");
+    UseObject(14, [] {
+      return GameState.StoryStage == 4 && MapEvents[14].Present == 0 && AtRest() && Exploring();
+    });
+    Then("the second boss won", [] {
+      EXPECT_EQ(GameState.CurrentMapName, "035.map");
+      EXPECT_GT(GameState.ArmourDurability[GameState.EquippedArmour], 0);
+    });
+    TakeExitTo("town.map");
+    SaveOnPage(0, true);
+    Then("page 0 read back", [this] {
+      const GameStateType g = SavedPage(0);
+      EXPECT_EQ(g.CurrentMapName, "town.map");
+      EXPECT_EQ(g.StoryStage, 4);
+      EXPECT_EQ(g.StationCode, 111);
+      EXPECT_EQ(g.KillCount, 19);
+      EXPECT_EQ(g.Coins, 1640);  // the altar's, once the four guardians were down
+      EXPECT_EQ(g.EventVars[2], 12);
+      EXPECT_EQ(g.BagGrid.Items, SavedPage(3).BagGrid.Items);
+      EXPECT_EQ(JournalIndex.CurrentJournalPage, 0);
+      EXPECT_EQ(SavedPage(3).StoryStage, 2);  // the page continued from stays
+    });
+    GoldenAfter(3, "playthrough_5_saved.png");
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(60000), 0);
+  }
 };
 
 TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsToTheFirstBoss) {
@@ -344,6 +404,12 @@ TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsToTheFirstBoss) {
   {
     SCOPED_TRACE("segment 4");
     FourthSegment();
+  }
+  ASSERT_FALSE(HasFailure());
+  StartProgramAgain();
+  {
+    SCOPED_TRACE("segment 5");
+    FifthSegment();
   }
 }
 

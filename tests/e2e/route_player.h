@@ -15,6 +15,7 @@
 
 #include "dungeon/exploration.h"
 #include "dungeon/map_files.h"
+#include "dungeon/wandering_enemies.h"
 #include "platform/gfx/surface.h"
 #include "shell/game_state.h"
 #include "sword_player.h"
@@ -53,6 +54,27 @@ class RoutePlayer : public SwordPlayer {
         "object " + std::to_string(n), [n] { return ObjectGoal(n); }, std::move(done));
   }
 
+  // Walks into the wandering enemies of the given slots, one after the other, until none
+  // of them is left on the map.
+  void FightEnemies(const std::string& what, std::vector<int> slots) {
+    Pursue(
+        what,
+        [slots] {
+          Goal g;
+          for (int i : slots) {
+            const WanderingEnemy& e = MapEnemies[size_t(i)];
+            if (e.Active != -1) continue;
+            g = {Goal::kCell, e.X, e.Y, -1, -1};
+            break;
+          }
+          return g;
+        },
+        [slots] {
+          for (int i : slots)
+            if (MapEnemies[size_t(i)].Active == -1) return false;
+          return AtRest() && Exploring();
+        });
+  }
   // The goal of using object n of the loaded map.
   static Goal ObjectGoal(int n) {
     const MapEventRecord& r = MapEvents[size_t(n)];
