@@ -7,6 +7,8 @@
 #include "battle/boss_battle.h"
 #include "driver_run.h"
 #include "dungeon/exploration.h"
+#include "dungeon/map_events.h"
+#include "dungeon/map_files.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/story_scenes.h"
 #include "dungeon/wandering_enemies.h"
@@ -63,6 +65,31 @@ TEST_F(BattlePlayer, WinsEachContactBattleOfTheFirstVaults) {
           if (QuitToTitle != 0) break;
         }
         EXPECT_GE(kinds.size(), 3u);
+      },
+      40000);
+}
+
+// The guardian of the burial vaults, met by walking onto its cell of "021.map", by a
+// player who misses every third shot: the first vaults' skill points spent, the armour
+// of their chest worn.
+TEST_F(BattlePlayer, WinsTheFirstBossThroughItsScene) {
+  letThrough = 3;
+  FightAll();
+  RunScreen(
+      [&] {
+        NewCharacterOn("021.map", 8, 16, 3);
+        GameState.SkillLevel = {5, 3, 1, 3};
+        GameState.EquippedArmour = 4;
+        GameState.PlayerTileY = 17;
+        const int16_t kills = GameState.KillCount;
+        RunMapEvent(13);
+        EXPECT_FALSE(InBattle());
+        EXPECT_EQ(QuitToTitle, 0) << "lost";
+        EXPECT_EQ(GameState.KillCount, kills + 1);
+        EXPECT_EQ(GameState.StoryStage, 2);
+        EXPECT_GT(GameState.ArmourDurability[4], 0);
+        EXPECT_EQ(MapEvents[13].Present, 0) << "the scene's object stays";
+        EXPECT_GT(frames, 0);
       },
       40000);
 }

@@ -144,6 +144,8 @@ class SwordPlayer : public DriverRun {
   }
 
   bool held_ = false;
+  // Above 0: every that-many-th shot is let through, as a player misses now and then.
+  int32_t letThrough = 0;
 
  private:
   struct Box {
@@ -221,12 +223,24 @@ class SwordPlayer : public DriverRun {
     return found;
   }
   // The enemy shot to block first: the one that acts soonest, and where it will be.
-  static Threat NextShot() {
+  // Whether the player sees shot i (a new shot in slot i is judged once).
+  bool Noticed(size_t i, const BattleShot& s) {
+    if (s.Active == 0 || s.Frame < shotFrame_[i]) judged_[i] = false;
+    shotFrame_[i] = s.Frame;
+    if (s.Active == 0) return false;
+    if (!judged_[i]) {
+      judged_[i] = true;
+      missed_[i] = letThrough > 0 && ++shotsSeen_ % letThrough == 0;
+    }
+    return !missed_[i];
+  }
+  Threat NextShot() {
     const BattleStateType& b = Battle();
     Threat t;
     int32_t soonest = 0;
-    for (const BattleShot& s : b.EnemyShots) {
-      if (s.Active == 0 || s.Frame > 8) continue;
+    for (size_t i = 0; i < b.EnemyShots.size(); ++i) {
+      const BattleShot& s = b.EnemyShots[i];
+      if (!Noticed(i, s) || s.Frame > 8) continue;
       const int32_t period = std::max<int32_t>(s.Period, 1);
       const int32_t toAct = (8 - s.Frame) * period - s.Tick;
       if (t.Any && toAct >= soonest) continue;
@@ -311,7 +325,7 @@ class SwordPlayer : public DriverRun {
     }
   }
   // Which way to sweep: towards the next shot's place, or back towards the middle.
-  static int32_t SweepStep(const BattleStateType& b) {
+  int32_t SweepStep(const BattleStateType& b) {
     const Threat shot = NextShot();
     const float goal = shot.Any ? shot.X : 160;
     return goal >= b.AimX ? 40 : -40;
@@ -320,6 +334,9 @@ class SwordPlayer : public DriverRun {
   std::array<Box, kBossSlotCount> foes_{}, last_{};
   std::array<bool, kBossSlotCount> active_{};
   bool seen_ = false;
+  std::array<uint8_t, kEnemyShotPool> shotFrame_{};
+  std::array<bool, kEnemyShotPool> judged_{}, missed_{};
+  int32_t shotsSeen_ = 0;
 };
 
 }  // namespace driver_test
