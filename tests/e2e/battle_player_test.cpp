@@ -30,11 +30,17 @@ class BattlePlayer : public SwordPlayer {
     LoadMap(map);
     InitExploration();
   }
-  // The bot plays every frame a battle runs; `frames` counts them.
+  // The bot plays every frame a battle runs (`frames` counts them); messages outside
+  // battles are clicked on.
   void FightAll() {
     Repeat("fight", [this] {
-      if (InBattle()) ++frames;
-      BattleFrame();
+      if (InBattle()) {
+        ++frames;
+        BattleFrame();
+      } else {
+        held_ = !held_;
+        machine->SetButtons(held_, false);
+      }
       return false;
     });
   }
@@ -90,6 +96,56 @@ TEST_F(BattlePlayer, WinsTheFirstBossThroughItsScene) {
         EXPECT_GT(GameState.ArmourDurability[4], 0);
         EXPECT_EQ(MapEvents[13].Present, 0) << "the scene's object stays";
         EXPECT_GT(frames, 0);
+      },
+      40000);
+}
+
+// The four guardians of "024.map" met one after another with the armour worn down
+// between them, then the altar that pays once none is left: the bronze sword of
+// "021.map" and the skill points of the first guardian spent.
+TEST_F(BattlePlayer, WinsTheGuardiansOfTheDeepHall) {
+  letThrough = 3;
+  FightAll();
+  RunScreen(
+      [&] {
+        NewCharacterOn("024.map", 9, 15, 1);
+        GameState.SkillLevel = {8, 4, 1, 5};
+        GameState.EquippedWeapon = 2;
+        GameState.EquippedArmour = 4;
+        for (int i = 0; i <= 3; ++i) {
+          SCOPED_TRACE("guardian " + std::to_string(i));
+          ASSERT_EQ(MapEnemies[size_t(i)].Active, -1);
+          RunContactBattle(i);
+          ASSERT_EQ(QuitToTitle, 0) << "lost";
+          EXPECT_EQ(MapEnemies[size_t(i)].Active, 0);
+        }
+        EXPECT_GT(GameState.ArmourDurability[4], 0);
+        const int32_t coins = GameState.Coins;
+        RunMapEvent(9);
+        EXPECT_EQ(GameState.Coins, coins + 1000) << "the altar did not pay";
+      },
+      40000);
+}
+
+// The twin serpents of "035.map", met by walking onto their cell: the hand axe of
+// "024.map" and the deep halls' skill points spent.
+TEST_F(BattlePlayer, WinsTheTwinSerpentsThroughTheirScene) {
+  letThrough = 3;
+  FightAll();
+  RunScreen(
+      [&] {
+        NewCharacterOn("035.map", 10, 15, 3);
+        GameState.StoryStage = 3;
+        GameState.SkillLevel = {11, 5, 1, 6};
+        GameState.EquippedWeapon = 3;
+        GameState.EquippedArmour = 4;
+        GameState.PlayerTileY = 16;
+        const int16_t kills = GameState.KillCount;
+        RunMapEvent(14);
+        EXPECT_EQ(QuitToTitle, 0) << "lost";
+        EXPECT_EQ(GameState.KillCount, kills + 1);
+        EXPECT_EQ(GameState.StoryStage, 4);
+        EXPECT_GT(GameState.ArmourDurability[4], 0);
       },
       40000);
 }
