@@ -111,11 +111,14 @@ class SwordPlayer : public DriverRun {
     if (!InBattle()) {
       if (held_) Hold(false);
       seen_ = false;
+      sinceSwing_ = 0;
+      judged_ = {};
       return;
     }
     const BattleStateType& b = Battle();
     const bool boss = InBossBattle();
-    if (boss ? (victory() || b.BattleHP < 1) : (b.EnemyHP < 1 || b.BattleHP < 1)) {
+    // The victory sequence stamps its end time; the start time is this battle's.
+    if (b.BattleEndTime >= b.BattleStartTime || b.BattleHP < 1) {
       Hold(!held_);  // the victory's panels, or the game-over screen
       return;
     }
