@@ -7,6 +7,8 @@
 #include "battle/boss_battle.h"
 #include "driver_run.h"
 #include "dungeon/exploration.h"
+#include "dungeon/map_events.h"
+#include "dungeon/map_files.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/story_scenes.h"
 #include "dungeon/wandering_enemies.h"
@@ -28,11 +30,17 @@ class BattlePlayer : public SwordPlayer {
     LoadMap(map);
     InitExploration();
   }
-  // The bot plays every frame a battle runs; `frames` counts them.
+  // The bot plays every frame a battle runs (`frames` counts them); messages outside
+  // battles are clicked on.
   void FightAll() {
     Repeat("fight", [this] {
-      if (InBattle()) ++frames;
-      BattleFrame();
+      if (InBattle()) {
+        ++frames;
+        BattleFrame();
+      } else {
+        held_ = !held_;
+        machine->SetButtons(held_, false);
+      }
       return false;
     });
   }
@@ -63,6 +71,81 @@ TEST_F(BattlePlayer, WinsEachContactBattleOfTheFirstVaults) {
           if (QuitToTitle != 0) break;
         }
         EXPECT_GE(kinds.size(), 3u);
+      },
+      40000);
+}
+
+// The guardian of the burial vaults, met by walking onto its cell of "021.map", by a
+// player who misses every third shot: the first vaults' skill points spent, the armour
+// of their chest worn.
+TEST_F(BattlePlayer, WinsTheFirstBossThroughItsScene) {
+  letThrough = 3;
+  FightAll();
+  RunScreen(
+      [&] {
+        NewCharacterOn("021.map", 8, 16, 3);
+        GameState.SkillLevel = {5, 3, 1, 3};
+        GameState.EquippedArmour = 4;
+        GameState.PlayerTileY = 17;
+        const int16_t kills = GameState.KillCount;
+        RunMapEvent(13);
+        EXPECT_FALSE(InBattle());
+        EXPECT_EQ(QuitToTitle, 0) << "lost";
+        EXPECT_EQ(GameState.KillCount, kills + 1);
+        EXPECT_EQ(GameState.StoryStage, 2);
+        EXPECT_GT(GameState.ArmourDurability[4], 0);
+        EXPECT_EQ(MapEvents[13].Present, 0) << "the scene's object stays";
+        EXPECT_GT(frames, 0);
+      },
+      40000);
+}
+
+// The four guardians of "024.map" met one after another with the armour worn down
+// between them, then the altar that pays once none is left: the bronze sword of
+// "021.map" and the skill points of the first guardian spent.
+TEST_F(BattlePlayer, WinsTheGuardiansOfTheDeepHall) {
+  letThrough = 3;
+  FightAll();
+  RunScreen(
+      [&] {
+        NewCharacterOn("024.map", 9, 15, 1);
+        GameState.SkillLevel = {8, 4, 1, 5};
+        GameState.EquippedWeapon = 2;
+        GameState.EquippedArmour = 4;
+        for (int i = 0; i <= 3; ++i) {
+          SCOPED_TRACE("guardian " + std::to_string(i));
+          ASSERT_EQ(MapEnemies[size_t(i)].Active, -1);
+          RunContactBattle(i);
+          ASSERT_EQ(QuitToTitle, 0) << "lost";
+          EXPECT_EQ(MapEnemies[size_t(i)].Active, 0);
+        }
+        EXPECT_GT(GameState.ArmourDurability[4], 0);
+        const int32_t coins = GameState.Coins;
+        RunMapEvent(9);
+        EXPECT_EQ(GameState.Coins, coins + 1000) << "the altar did not pay";
+      },
+      40000);
+}
+
+// The twin serpents of "035.map", met by walking onto their cell: the hand axe of
+// "024.map" and the deep halls' skill points spent.
+TEST_F(BattlePlayer, WinsTheTwinSerpentsThroughTheirScene) {
+  letThrough = 3;
+  FightAll();
+  RunScreen(
+      [&] {
+        NewCharacterOn("035.map", 10, 15, 3);
+        GameState.StoryStage = 3;
+        GameState.SkillLevel = {11, 5, 1, 6};
+        GameState.EquippedWeapon = 3;
+        GameState.EquippedArmour = 4;
+        GameState.PlayerTileY = 16;
+        const int16_t kills = GameState.KillCount;
+        RunMapEvent(14);
+        EXPECT_EQ(QuitToTitle, 0) << "lost";
+        EXPECT_EQ(GameState.KillCount, kills + 1);
+        EXPECT_EQ(GameState.StoryStage, 4);
+        EXPECT_GT(GameState.ArmourDurability[4], 0);
       },
       40000);
 }

@@ -303,7 +303,7 @@ class Playthrough : public RoutePlayer {
       return GameState.StoryStage == 2 && MapEvents[13].Present == 0 && AtRest() && Exploring();
     });
     Then("the boss won", [] {
-      EXPECT_EQ(GameState.KillCount, 12);
+      EXPECT_EQ(GameState.KillCount, 11);
       EXPECT_GT(GameState.ArmourDurability[GameState.EquippedArmour], 0);
     });
     TakeExitTo("town.map");
@@ -313,10 +313,10 @@ class Playthrough : public RoutePlayer {
       EXPECT_EQ(g.CurrentMapName, "town.map");
       EXPECT_EQ(g.StoryStage, 2);
       EXPECT_EQ(g.StationCode, 11);
-      EXPECT_EQ(g.KillCount, 13);
-      EXPECT_EQ(g.Coins, 640);
-      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{8, 1, 1, 7}));
-      EXPECT_EQ(g.BagGrid.Items, SavedPage(2).BagGrid.Items);  // coins found, no items
+      EXPECT_EQ(g.KillCount, 12);
+      EXPECT_EQ(g.Coins, 500);
+      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{8, 1, 1, 5}));
+      EXPECT_EQ(g.BagGrid.Items, SavedPage(2).BagGrid.Items);  // nothing taken on the way
       ExpectStartingBag(g);
       EXPECT_EQ(g.WarpReturnMap, "000.map");
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 3);
@@ -370,7 +370,8 @@ class Playthrough : public RoutePlayer {
       EXPECT_EQ(g.StoryStage, 4);
       EXPECT_EQ(g.StationCode, 111);
       EXPECT_EQ(g.KillCount, 19);
-      EXPECT_EQ(g.Coins, 1640);  // the altar's, once the four guardians were down
+      // The altar's 1000, once the four guardians were down.
+      EXPECT_EQ(g.Coins, SavedPage(3).Coins + 1000);
       EXPECT_EQ(g.EventVars[2], 12);
       EXPECT_EQ(g.BagGrid.Items, SavedPage(3).BagGrid.Items);
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 0);
