@@ -110,12 +110,30 @@ class Playthrough : public RoutePlayer {
     }
     WaitFor("written", [page] { return JournalIndex.CurrentJournalPage == page; });
   }
+  static bool InBag() { return RegionAt(0, 16, 48, 32, 16) && RegionAt(1, 48, 48, 32, 16); }
+  // In the bag: a click on the item, and one on the "装備" button that opens under the
+  // cursor.
+  void Equip(int16_t code) {
+    Repeat("to the item", [this, code] {
+      for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+          if (GameState.BagGrid(size_t(c), size_t(r)) == code)
+            return MouseToward(machine, float(16 + 16 * c + 8), float(64 + 16 * r + 8));
+      ADD_FAILURE() << "no item " << code << " in the bag";
+      return true;
+    });
+    Click();
+    WaitFor("the button", [] { return HotspotTable[2].Active == -1; });
+    ClickUntil("equipped", [code] { return InBag() && GameState.EquippedWeapon == code; });
+  }
   // The skill points spent in the notebook's status tab, as far as they go: the sword up
-  // to `sword`, then the damage reduction.
-  void SpendSkillPoints(int sword) {
-    RightClickUntil("the bag",
-                    [] { return RegionAt(0, 16, 48, 32, 16) && RegionAt(1, 48, 48, 32, 16); });
-    ClickAt(float(16 + 16 * 3 + 8), float(64 + 16 * 3 + 8));
+  // to `sword`, then the damage reduction; a weapon equipped first when given.
+  void SpendSkillPoints(int sword, int16_t weapon = -1) {
+    RightClickUntil("the bag", InBag);
+    if (weapon >= 0) Equip(weapon);
+    MoveTo(float(16 + 16 * 3 + 8), float(64 + 16 * 3 + 8));
+    WaitFor("the notebook's corner", [] { return HoveredHotspot == 255; });
+    Click();
     WaitFor("the status tab",
             [] { return RegionAt(5, 116, 80, 96, 16) && RegionAt(0, 16, 16, 32, 32); });
     WaitFor("glide", [] { return GlideIndex == 255; });
@@ -298,12 +316,13 @@ class Playthrough : public RoutePlayer {
       EXPECT_EQ(GameState.PlayerTileY, 3);
       EXPECT_EQ(GameState.StoryStage, 0);
     });
-    SpendSkillPoints(8);
+    UseObject(2, [] { return MapEvents[2].Present == 0 && AtRest() && Exploring(); });
+    SpendSkillPoints(8, 2);  // the bronze sword of the chest
     UseObject(13, [] {
       return GameState.StoryStage == 2 && MapEvents[13].Present == 0 && AtRest() && Exploring();
     });
     Then("the boss won", [] {
-      EXPECT_EQ(GameState.KillCount, 11);
+      EXPECT_EQ(GameState.KillCount, 13);
       EXPECT_GT(GameState.ArmourDurability[GameState.EquippedArmour], 0);
     });
     TakeExitTo("town.map");
@@ -313,11 +332,12 @@ class Playthrough : public RoutePlayer {
       EXPECT_EQ(g.CurrentMapName, "town.map");
       EXPECT_EQ(g.StoryStage, 2);
       EXPECT_EQ(g.StationCode, 11);
-      EXPECT_EQ(g.KillCount, 12);
+      EXPECT_EQ(g.KillCount, 13);
       EXPECT_EQ(g.Coins, 500);
-      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{8, 1, 1, 5}));
-      EXPECT_EQ(g.BagGrid.Items, SavedPage(2).BagGrid.Items);  // nothing taken on the way
-      ExpectStartingBag(g);
+      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{8, 1, 1, 6}));
+      for (int16_t code : {int16_t(1), int16_t(2), int16_t(100), int16_t(200), kNotebookCode})
+        EXPECT_EQ(CountInBag(g, code), 1) << code;
+      EXPECT_EQ(g.EquippedWeapon, 2);
       EXPECT_EQ(g.WarpReturnMap, "000.map");
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 3);
     });
@@ -369,7 +389,7 @@ class Playthrough : public RoutePlayer {
       EXPECT_EQ(g.CurrentMapName, "town.map");
       EXPECT_EQ(g.StoryStage, 4);
       EXPECT_EQ(g.StationCode, 111);
-      EXPECT_EQ(g.KillCount, 19);
+      EXPECT_EQ(g.KillCount, 21);
       // The altar's 1000, once the four guardians were down.
       EXPECT_EQ(g.Coins, SavedPage(3).Coins + 1000);
       EXPECT_EQ(g.EventVars[2], 12);
