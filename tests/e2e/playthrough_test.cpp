@@ -403,7 +403,7 @@ class Playthrough : public RoutePlayer {
   }
 };
 
-TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsToTheFirstBoss) {
+TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsPastTheirTwoBosses) {
   {
     SCOPED_TRACE("segment 1");
     FirstSegment();

@@ -188,12 +188,13 @@ class RoutePlayer : public SwordPlayer {
     return 0;
   }
 
-  // The key of the first action of a shortest way to the goal (frames: a step 9, a turn
-  // 11), 0 when the player stands at the goal, -1 when there is no way.
   struct Action {
     uint8_t Key = 0;
     bool Shift = false;
   };
+  // The keys of the first action of a shortest way to the goal (frames: a step 9, a turn
+  // 11, a chest in the way opened 60 more) into `first`: 1, or 0 when the player stands
+  // at the goal, -1 when there is no way.
   static int Plan(const Goal& goal, Action& first) {
     const State start{GameState.PlayerTileX, GameState.PlayerTileY, GameState.PlayerFacing & 3};
     if (Reached(goal, start)) return 0;
@@ -286,8 +287,8 @@ class RoutePlayer : public SwordPlayer {
   bool PlayFrame(const std::string& what, const Goal& goal, const std::function<bool()>& done,
                  int& still) {
     if (InBattle()) {
-      if (held_key_.Key != 0) SetKeys(held_key_, false);
-      held_key_ = {};
+      if (heldKey_.Key != 0) SetKeys(heldKey_, false);
+      heldKey_ = {};
       clicking_ = false;
       fought_ = true;
       BattleFrame();
@@ -299,9 +300,9 @@ class RoutePlayer : public SwordPlayer {
       machine->SetButtons(false, false);
       return false;
     }
-    if (held_key_.Key != 0) {  // a key is held one frame
-      SetKeys(held_key_, false);
-      held_key_ = {};
+    if (heldKey_.Key != 0) {  // a key is held one frame
+      SetKeys(heldKey_, false);
+      heldKey_ = {};
       return false;
     }
     if (clicking_) {  // a click is one frame down, one up
@@ -350,7 +351,7 @@ class RoutePlayer : public SwordPlayer {
     }
     if (plan == 0 && goal.What == Goal::kExamine) first = {kKeyReturn, false};
     if (first.Key == 0 || (first.Key == kKeyReturn && InputCooldown != 0)) return false;
-    held_key_ = first;
+    heldKey_ = first;
     SetKeys(first, true);
     return false;
   }
@@ -366,7 +367,7 @@ class RoutePlayer : public SwordPlayer {
     machine->SetButtons(true, false);
   }
 
-  Action held_key_;
+  Action heldKey_;
   bool clicking_ = false;
   bool fought_ = false;
   State lastState_{-1, -1, -1};
