@@ -1,6 +1,7 @@
 // The sample installation's first battles won by the sword-playing bot with the
 // equipment a new game starts with: an area-0 contact battle on "000.map" and the first
 // boss, met through the scene of "021.map".
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,19 +48,29 @@ class BattlePlayer : public SwordPlayer {
   int32_t frames = 0;
 };
 
-// Each kind of enemy placed on "000.map", met by contact as a new character.
+// On "000.map" as a new character: the slime that the exploration loop finds on the
+// player's cell, then each other kind placed there met by contact.
 TEST_F(BattlePlayer, WinsEachContactBattleOfTheFirstVaults) {
-  FightAll();
+  Repeat("fight, then leave", [this] {
+    if (LeaveMapFlag == 0 && !InBattle() && GameState.KillCount == 1 && Exploring())
+      LeaveMapFlag = -1;
+    BattleFrame();
+    return false;
+  });
   RunScreen(
       [&] {
-        NewCharacterOn("000.map", 9, 16, 3);
-        std::vector<int> kinds;
-        for (size_t i = 0; i < MapEnemies.size(); ++i) {
+        NewCharacterOn("000.map", 9, 17, 3);
+        ASSERT_EQ(MapEnemies[3].Kind, 0);
+        ASSERT_EQ(MapEnemies[3].X, 9);
+        ASSERT_EQ(MapEnemies[3].Y, 17);
+        RunExploration();
+        EXPECT_EQ(GameState.KillCount, 1);
+        EXPECT_EQ(MapEnemies[3].Active, 0) << "the slime on the cell";
+        std::vector<int> kinds = {0};
+        for (size_t i = 0; i < MapEnemies.size() && QuitToTitle == 0; ++i) {
           const WanderingEnemy& e = MapEnemies[i];
-          if (e.Active != -1) continue;
-          bool seen = false;
-          for (int k : kinds) seen = seen || k == e.Kind;
-          if (seen) continue;
+          if (e.Active != -1 || std::find(kinds.begin(), kinds.end(), e.Kind) != kinds.end())
+            continue;
           kinds.push_back(e.Kind);
           SCOPED_TRACE("enemy kind " + std::to_string(e.Kind));
           const int16_t kills = GameState.KillCount;
@@ -68,9 +79,9 @@ TEST_F(BattlePlayer, WinsEachContactBattleOfTheFirstVaults) {
           EXPECT_EQ(QuitToTitle, 0) << "lost";
           EXPECT_EQ(GameState.KillCount, kills + 1);
           EXPECT_EQ(MapEnemies[i].Active, 0);
-          if (QuitToTitle != 0) break;
         }
-        EXPECT_GE(kinds.size(), 3u);
+        EXPECT_GE(kinds.size(), 4u);
+        EXPECT_GT(GameState.ArmourDurability[0], 0);
       },
       40000);
 }

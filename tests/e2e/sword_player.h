@@ -227,7 +227,6 @@ class SwordPlayer : public DriverRun {
     }
     return found;
   }
-  // The enemy shot to block first: the one that acts soonest, and where it will be.
   // Whether the player sees shot i (a new shot in slot i is judged once).
   bool Noticed(size_t i, const BattleShot& s) {
     if (s.Active == 0 || s.Frame < shotFrame_[i]) judged_[i] = false;
@@ -239,6 +238,7 @@ class SwordPlayer : public DriverRun {
     }
     return !missed_[i];
   }
+  // The enemy shot to block first: the one that acts soonest, and where it will be.
   Threat NextShot() {
     const BattleStateType& b = Battle();
     Threat t;
