@@ -459,9 +459,47 @@ class Playthrough : public RoutePlayer {
     CloseWindow();
     EXPECT_EQ(RunGameToEnd(60000), 0);
   }
+
+  // Continued from page 1 in the sanctuary: the skill points spent, the night garden and
+  // its guardian, its glowing floor to the inner shrine, the shrine's four guardians and
+  // the obelisk's ride to the void; saved on page 1 there.
+  void SeventhSegment() {
+    WaitFor("title", OnTitle);
+    ClickAt(40, 205);
+    WaitFor("pages", OnContinueScreen);
+    ClickAt(160, 64 + 48);
+    WaitFor("the sanctuary", [] {
+      return GameState.CurrentMapName == "401.map" && Exploring() && RoutePlayer::AtRest();
+    });
+    SpendSkillPoints(40, 20);
+    TakeExitTo("402.map");
+    TakeExitTo("421.map");
+    FightEnemies("the shrine's guardians", {0, 1, 2, 3});
+    UseObject(1, [] {
+      return GameState.CurrentMapName == "500.map" && GameState.StoryStage == 5 && AtRest() &&
+             Exploring();
+    });
+    SaveOnPage(1);
+    Then("page 1 read back", [this] {
+      const GameStateType g = SavedPage(1);
+      EXPECT_EQ(g.CurrentMapName, "500.map");
+      EXPECT_EQ(g.PlayerTileX, 10);
+      EXPECT_EQ(g.PlayerTileY, 18);
+      EXPECT_EQ(g.PlayerFacing, 1);
+      EXPECT_EQ(g.StoryStage, 5);
+      EXPECT_EQ(g.KillCount, 67);  // the garden's guardian and the shrine's four among them
+      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{34, 12, 1, 11}));
+      EXPECT_EQ(g.Coins, 1500);
+      EXPECT_GT(g.ArmourDurability[g.EquippedArmour], 0);
+      EXPECT_EQ(JournalIndex.CurrentJournalPage, 1);
+    });
+    GoldenAfter(3, "playthrough_7_saved.png");
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(60000), 0);
+  }
 };
 
-TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsPastTheirTwoBosses) {
+TEST_F(Playthrough, FromTheTitleThroughTheVaultsTheLibraryTheTempleAndTheSanctuaryToTheVoid) {
   {
     SCOPED_TRACE("segment 1");
     FirstSegment();
@@ -495,6 +533,12 @@ TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsPastTheirTwoBosses
   {
     SCOPED_TRACE("segment 6");
     SixthSegment();
+  }
+  ASSERT_FALSE(HasFailure());
+  StartProgramAgain();
+  {
+    SCOPED_TRACE("segment 7");
+    SeventhSegment();
   }
 }
 
