@@ -21,15 +21,13 @@
 #include <vector>
 
 #include "battle/boss_battle.h"
-#include "common/record_io.h"
 #include "driver_run.h"
-#include "dungeon/map_files.h"
 #include "platform/gfx/surface.h"
 #include "replay_tool.h"
 #include "shell/journal.h"
 #include "shell/view3d.h"
+#include "story_pages.h"
 #include "support/golden_png.h"
-#include "support/savable_state.h"
 #include "sword_player.h"
 
 namespace driver_test {
@@ -43,24 +41,6 @@ fs::path ScriptFile(const std::string& name) {
 
 // --- the pages the runs continue ---
 
-// A late-game player at (x, y) facing f on `map`, without armour.
-GameStateType LatePage(const std::string& map, uint8_t x, uint8_t y, uint8_t f) {
-  GameStateType g = test_support::SavableState(map);
-  g.StoryStage = 4;
-  g.PlayerTileX = x;
-  g.PlayerTileY = y;
-  g.PlayerFacing = f;
-  g.SkillLevel = {30, 30, 30, 30};
-  g.EquippedAccessory = 99;
-  g.EquippedArmour = 99;
-  g.ArmourDurability[3] = 40;
-  g.ArmourDurability[15] = 170;
-  g.AreaIndex = 4;
-  g.StationCode = 111;
-  return g;
-}
-// Before the obelisk, its guardians down.
-GameStateType ObeliskPage(uint8_t x, uint8_t y, uint8_t f) { return LatePage("421.map", x, y, f); }
 // On the void's heart, whose entry script starts the final confrontation.
 GameStateType FinalPage(bool armed) {
   GameStateType g = LatePage("503.map", 9, 13, 1);
@@ -81,26 +61,6 @@ GameStateType MerchantPage() {
   GameStateType g = LatePage("600.map", 9, 8, 1);
   g.EquippedArmour = 15;
   return g;
-}
-
-// Page 0 holds g and is the current page; the shrine's four guardians are down, as a
-// player who reached the obelisk or the void would have left them.
-void Plant(const test_support::TempProgramFolder& folder, const GameStateType& g) {
-  folder.Write("save/save00.dlq", GameStateFileBytes(g));
-  JournalIndexType index;
-  index.JournalPageChapters.fill(255);
-  index.JournalPageLocations.fill(255);
-  index.JournalPageChapters[0] = g.StoryStage;
-  index.JournalPageLevels[0] = JournalLevelOf(g);
-  index.JournalPageLocations[0] = LocationCodeOf(g.CurrentMapName);
-  index.CurrentJournalPage = 0;
-  folder.Write("save/savedata.dlq", RecordBytes(index));
-  const std::string shrine = "dat/map/421.mape";
-  std::ifstream in(folder.Dat(shrine), std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  EnemyPlacementList enemies = ParseEnemyPlacements(bytes, shrine);
-  for (int e = 0; e < 4; ++e) enemies[size_t(e)].Active = 0;
-  folder.Write(shrine, EnemyPlacementBytes(enemies));
 }
 
 // Which face cell of the merchant's picture `faces` the frame shows at (112, 64), or -1.
