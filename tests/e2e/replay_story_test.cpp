@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,7 @@ fs::path ScriptFile(const std::string& name) {
 GameStateType FinalPage(bool armed) {
   GameStateType g = LatePage("503.map", 9, 13, 1);
   if (!armed) return g;
-  GameState = g;
+  GameState = g;  // the swordsman's outfit is set on the running state
   SwordPlayer::Swordsman();
   g = GameState;
   g.SkillLevel = {99, 99, 1, 99};  // as high as a page holds
@@ -122,7 +121,7 @@ class StoryRecord : public SwordPlayer {
   // until the camera rises.
   void TouchTheObelisk() {
     WaitFor("exploring", [] { return Exploring() && GameState.CurrentMapName == "421.map"; });
-    Pause(30);
+    Pause(30);  // the map's first frames take no examine yet
     Press(0x1C);
     MoveTo(96, 216);
     ClickUntil("the rise", [] { return CameraFrame.GetPosition(SceneFrame).y > 0.1f; });
