@@ -82,7 +82,7 @@ bool White(const gfx::Surface& f) {
   return true;
 }
 
-bool InBossBattle() { return BossBattleState.BattleStartTime != 0; }
+bool BossBattleStarted() { return BossBattleState.BattleStartTime != 0; }
 
 // --- the players who recorded the scripts ---
 
@@ -172,7 +172,7 @@ TEST_F(StoryRecord, DISABLED_FinalLost) {
       machine->SetButtons(false, false);
       return true;
     }
-    held_ = !InBossBattle() && !held_;
+    held_ = !BossBattleStarted() && !held_;
     machine->SetButtons(held_, false);
     return false;
   });
@@ -218,7 +218,7 @@ TEST_F(StoryRecord, DISABLED_FinalWon) {
       machine->SetButtons(false, false);
       return true;
     }
-    fought = fought || InBossBattle();
+    fought = fought || BossBattleStarted();
     if (fought && flashes == 0) {
       SwingFrame();
     } else if (!fought) {
@@ -250,7 +250,7 @@ TEST_F(StoryRecord, DISABLED_Merchant) {
   bool changed = false, pictured = false;
   int32_t lastZero = -1;  // the last frame showing cell 0
   Repeat("talk", [&] {
-    if (InBossBattle()) return true;
+    if (BossBattleStarted()) return true;
     const gfx::Surface& frame = Picture();
     const int cell = FaceCell(frame, PictureSlot[3]);
     if (cell == 0) lastZero = Frame();
