@@ -6,13 +6,16 @@
 // press, release, key), which the game reads while it builds the next frame.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/config_record.h"
 #include "dungeon/tutorial_map.h"
@@ -34,6 +37,51 @@
 namespace driver_test {
 
 namespace fs = std::filesystem;
+
+// The headless backend as the player's hands. Once asked to record, it also writes down
+// each change the player makes, at the frame he makes it, as lines of a replay script:
+// the replay tool starts its clock where this backend does, so the script replays the
+// run blind.
+class PlayerBackend : public headless::Backend {
+ public:
+  void SetKey(uint8_t code, bool down) {
+    if (held_[code] != down) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", code);
+      Note(std::string(down ? "key down " : "key up ") + hex);
+    }
+    held_[code] = down;
+    headless::Backend::SetKey(code, down);
+  }
+  void MoveMouse(int32_t dx, int32_t dy) {
+    if (dx != 0 || dy != 0) Note("mouse " + std::to_string(dx) + " " + std::to_string(dy));
+    headless::Backend::MoveMouse(dx, dy);
+  }
+  void SetButtons(bool left, bool right) {
+    if (left != left_) Note(std::string(left ? "button down" : "button up") + " left");
+    if (right != right_) Note(std::string(right ? "button down" : "button up") + " right");
+    left_ = left;
+    right_ = right;
+    headless::Backend::SetButtons(left, right);
+  }
+  void RequestClose() {
+    Note("close");
+    headless::Backend::RequestClose();
+  }
+  void Record() { recording_ = true; }
+  // A script line at the frame just presented, or at `frame` (e.g. "capture name.png").
+  void Note(const std::string& what, int32_t frame = -1) {
+    if (recording_)
+      lines_.push_back(std::to_string(frame < 0 ? PresentedFrames() : frame) + " " + what);
+  }
+  const std::vector<std::string>& Recorded() const { return lines_; }
+
+ private:
+  std::array<bool, 256> held_{};
+  bool left_ = false, right_ = false;
+  bool recording_ = false;
+  std::vector<std::string> lines_;
+};
 
 class DriverRun : public ::testing::Test {
  public:
@@ -57,7 +105,7 @@ class DriverRun : public ::testing::Test {
   void StartProgramAgain() {
     steps_.clear();
     frame_ = 0;
-    auto backend = std::make_unique<headless::Backend>();
+    auto backend = std::make_unique<PlayerBackend>();
     machine = backend.get();
     machine->ThrowOnEnd = true;
     machine->OnFrame = [this](int32_t n, const gfx::Surface& picture) { OnFrame(n, picture); };
@@ -238,7 +286,7 @@ class DriverRun : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  headless::Backend* machine = nullptr;
+  PlayerBackend* machine = nullptr;
   std::unique_ptr<test_support::TempProgramFolder> folder;
 
  private:

@@ -17,6 +17,7 @@
 #include "dungeon/story_scenes.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/view3d.h"
+#include "story_pages.h"
 #include "support/golden_png.h"
 #include "sword_player.h"
 
@@ -345,6 +346,44 @@ TEST_F(DriverStory, TheMerchantsConversation) {
   EXPECT_EQ(std::count(cells.begin(), cells.end(), 3), 2);
   ASSERT_TRUE(story) << "no full-screen picture";
   golden::ExpectMatchesGolden(*story, "e2e/story_merchant_picture.png");
+}
+
+// Accepted from a page beside the crystal on "000.map": the town menu, whose station
+// offers the way back (region 3), which leads to the crystal's cell again.
+TEST_F(DriverStory, TheWarpCrystalLeadsToTheTownAndBack) {
+  GameStateType page = LatePage("000.map", 10, 3, 2);
+  page.StationCode = 1;
+  page.TitleState[7] = 2;  // no wandering enemy meets the player meanwhile
+  Plant(*folder, page);
+  WaitFor("title", OnTitle);
+  ClickAt(40, 205);
+  WaitFor("pages", OnContinueScreen);
+  ClickAt(160, 64);
+  WaitFor("exploring", [] { return Exploring() && GameState.CurrentMapName == "000.map"; });
+  MoveTo(96, 216);  // the prompt's first choice: to the town
+  Press(0x1C);
+  ClickUntil("the town", [] {
+    return RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName == "town.map" &&
+           GlideIndex == 255;
+  });
+  Then("the return point", [] {
+    EXPECT_EQ(GameState.WarpReturnMap, "000.map");
+    EXPECT_EQ(GameState.WarpReturnX, 10);
+    EXPECT_EQ(GameState.WarpReturnY, 3);
+    EXPECT_EQ(GameState.WarpReturnFacing, 2);
+  });
+  ClickAt(48, 72);
+  WaitFor("the station", [] { return RegionAt(0, 16, 16, 112, 16) && GlideIndex == 255; });
+  Then("the way back offered", [] { EXPECT_TRUE(RegionAt(3, 140, 16, 112, 16)); });
+  ClickAt(196, 24);
+  WaitFor("back", [] { return Exploring() && GameState.CurrentMapName == "000.map"; });
+  Then("on the crystal's side", [] {
+    EXPECT_EQ(GameState.PlayerTileX, 10);
+    EXPECT_EQ(GameState.PlayerTileY, 3);
+    EXPECT_EQ(GameState.PlayerFacing, 2);
+  });
+  CloseWindow();
+  EXPECT_EQ(RunGameToEnd(5000), 0);
 }
 
 }  // namespace

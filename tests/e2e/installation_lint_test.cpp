@@ -875,30 +875,12 @@ struct Entry {
   int X, Y;
 };
 
-// Where the exit object of a record is examined from: the cell it faces.
-std::pair<int, int> StandOf(const MapEventRecord& r) {
-  return {r.X + kFacingX[r.Facing & 3], r.Y + kFacingZ[r.Facing & 3]};
-}
-
 // The whole world from the station: its destinations (the tutorial before the first), then
 // every map change a reached map offers. A present exit that opens by examining is taken
 // only when examinable from a cell the player reaches from where they came in; exits
 // that scripts raise or that fire on stepping are taken as they stand.
 TEST_F(InstallationLint, EveryMapIsReachedFromTheStationAndLandsOnFloor) {
   std::vector<Entry> todo = {{"099", 9, 2}, {"000", 9, 2}, {"021", 8, 3}, {"035", 10, 3}};
-  // Ways the hand-made maps are still to carry: the void's way on to 501.map (entered where
-  // its stairs back stand), and the obelisk onto 500.map (entered on the cell its map names
-  // for now).
-  for (const auto& [gateway, from] :
-       std::vector<std::pair<std::string, std::string>>{{"501", "500.map"}}) {
-    const Map m = ReadMap(gateway);
-    for (const MapEventRecord& r : m.Events)
-      if (r.Present == -1 && r.Commands[0] == 0 && r.Args(0, 0) == from) {
-        const auto [x, y] = StandOf(r);
-        todo.push_back({gateway, x, y});
-      }
-  }
-  todo.push_back({"500", 9, 12});
   // The scenes that change the map: the obelisk, and the final battle lost.
   const std::map<std::string, Entry> kSceneExits = {{"8", {"500", 10, 18}}, {"9", {"421", 9, 10}}};
   const auto enemies = Enemies();
