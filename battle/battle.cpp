@@ -25,6 +25,7 @@
 BattleStateType OrdinaryBattle;
 BattleStateType* ActiveBattle = &OrdinaryBattle;
 const BattleHooks* ActiveBattleHooks = &kOrdinaryBattleHooks;
+RunningBattleKind RunningBattle = RunningBattleKind::None;
 
 int16_t CircleVertexCount = 0;
 float CirclePrevCursorX = 0, CirclePrevCursorY = 0;
@@ -89,6 +90,7 @@ int16_t RunBattle(uint8_t kind) {
     return 2;
   }
   BattleStateType& b = Battle();
+  RunningBattle = RunningBattleKind::Ordinary;
   SetUpBattle(kind);
   ShiftMapEnemies(-100);
   Render3DView();
@@ -152,6 +154,7 @@ int16_t RunBattle(uint8_t kind) {
   EndBattleEffects();
   ShiftMapEnemies(10);
   PlayAreaMusic(GameState.CurrentMapName);
+  RunningBattle = RunningBattleKind::None;
   return result;
 }
 

@@ -102,8 +102,21 @@ void Choose(int16_t slot, BossSlot& s, const EnemyRecord& e) {
   }
 }
 
+// A phase raised while the slot prepares or attacks (a fallen head raises the other's)
+// can turn its choice into a sideways move, which has no attack to go on with: the slot
+// goes back to waiting as after a move.
+bool DroppedForAMove(BossSlot& s, const EnemyRecord& e, int16_t kind) {
+  if (kind != kMoveAttack) return false;
+  s.Wait = e.AttackWaits(size_t(s.ChosenAttack), size_t(s.Phase));
+  s.ChosenAttack = 255;
+  s.State = 0;
+  s.NameShown = 0;
+  return true;
+}
+
 void Prepare(int16_t slot, BossSlot& s, const EnemyRecord& e) {
   const int16_t k = KindOf(slot, s);
+  if (DroppedForAMove(s, e, k)) return;
   s.PrepProgress = Narrow(int32_t(s.PrepProgress) + e.ChargeSpeed);
   if (k != kSpecialAttack && s.PrepTime - s.PrepProgress <= 70 && s.NameShown == 0) {
     ShowTickerMessage(AttackRecord(k).Name);
@@ -150,6 +163,7 @@ void FireStep(const BossSlot& s, const EnemyRecord& e, const EnemyAttackRecord& 
 
 void Attack(int16_t slot, BossSlot& s, const EnemyRecord& e) {
   const int16_t k = KindOf(slot, s);
+  if (DroppedForAMove(s, e, k)) return;
   ++s.FrameCounter;
   if (k == kSpecialAttack) {
     if (s.FrameCounter != 1) return;

@@ -251,6 +251,32 @@ TEST_F(BossTest, PhasesOnlyRiseAndOnlyWhileIdle) {
   }
 }
 
+// A head preparing or firing choice 2 when the other falls: in phase 2 that choice is a
+// sideways move, so the attack is dropped and the head waits as after a move.
+TEST_F(BossTest, AnAttackThatThePhaseTurnsIntoAMoveIsDropped) {
+  for (const int16_t state : {3, 4}) {
+    SCOPED_TRACE(state);
+    SetUpKind(2);
+    EnemyRecord& e = BossEnemyData[1];
+    e.AttackKinds(2, 0) = 3;
+    e.AttackKinds(2, 2) = 39;
+    e.AttackWaits(2, 2) = 17;
+    BossSlot& s = Slot(1);
+    s.State = state;
+    s.ChosenAttack = 2;
+    s.PrepTime = 100;
+    s.FrameCounter = 0;
+    Slot(0).HP = 0;
+    EXPECT_EQ(IsBossDefeated(), 0);
+    ASSERT_EQ(s.Phase, 2);
+    Step(1);
+    EXPECT_EQ(s.State, 0);
+    EXPECT_EQ(s.Wait, 17);
+    EXPECT_EQ(s.ChosenAttack, 255);
+    for (const BattleShot& shot : B().EnemyShots) EXPECT_EQ(shot.Active, 0);
+  }
+}
+
 struct PlayerHitCase {
   const char* What;
   int16_t Reflectable;

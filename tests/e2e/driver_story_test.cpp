@@ -25,7 +25,8 @@ namespace {
 
 using audio::AudioCall;
 
-bool InBossBattle() { return BossBattleState.BattleStartTime != 0; }
+// Once a boss battle has begun (the tests clear its start time between battles).
+bool BossBattleStarted() { return BossBattleState.BattleStartTime != 0; }
 
 class DriverStory : public SwordPlayer {
  public:
@@ -65,7 +66,7 @@ class DriverStoryStage : public DriverStory, public ::testing::WithParamInterfac
 // Scene "0" raises the story to 2 whatever the battle's end (here Esc), never lowers it.
 TEST_P(DriverStoryStage, TheFirstGuardianRaisesTheStoryOnly) {
   const StageCase c = GetParam();
-  WaitFor("the battle", InBossBattle);
+  WaitFor("the battle", BossBattleStarted);
   Press(0x01);
   RunScreen([&] {
     StandOn("021.map", 8, 16, 3);
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, DriverStoryStage,
 TEST_F(DriverStory, TheEscapedQueenEndsTheScriptAndComesBack) {
   int rounds = 0;  // the encounters over
   for (int round = 0; round < 2; ++round) {
-    WaitFor("the battle", InBossBattle);
+    WaitFor("the battle", BossBattleStarted);
     Repeat("walk to the edge", [this] {
       if (std::fabs(CursorX - 2) <= 1 && std::fabs(CursorY - 120) <= 1) return true;
       const auto step = [](float d) { return int32_t(std::lround(std::clamp(d, -40.f, 40.f))); };
@@ -197,7 +198,7 @@ TEST_F(DriverStory, TheFinalBattleLostThrowsThePlayerBack) {
           message = frame;
         }
       },
-      [&] { return !InBossBattle() || thrown; });
+      [&] { return !BossBattleStarted() || thrown; });
   RunScreen(
       [&] {
         // The map's entry script runs the scene, so the player comes without armour.
@@ -244,7 +245,7 @@ TEST_F(DriverStory, TheFinalBattleWonEndsTheStory) {
       machine->SetButtons(false, false);
       return true;
     }
-    fought = fought || InBossBattle();
+    fought = fought || BossBattleStarted();
     if (fought && flashes == 0) {
       SwingFrame();
     } else if (!fought) {
@@ -316,7 +317,7 @@ TEST_F(DriverStory, TheMerchantsConversation) {
   std::optional<gfx::Surface> story;
   ClickThrough([&](const gfx::Surface& frame) {
     // The fight itself is left by Esc: it counts whatever its end.
-    if (InBossBattle()) machine->SetKey(0x01, true);
+    if (BossBattleStarted()) machine->SetKey(0x01, true);
     const int cell = FaceCell(frame);
     cells.push_back(cell);
     const bool told = std::find(cells.begin(), cells.end(), 4) != cells.end();
