@@ -12,11 +12,13 @@
 #include "dungeon/exploration.h"
 #include "dungeon/map_files.h"
 #include "dungeon/tutorial_map.h"
+#include "route_player.h"
 #include "shell/game_state.h"
 #include "shell/journal.h"
 #include "shell/station.h"
 #include "support/golden_png.h"
 #include "town/bag_grid.h"
+#include "town/notebook.h"
 #include "tutorial_fighter.h"
 
 namespace driver_test {
@@ -27,7 +29,7 @@ bool InTown() {
 }
 bool OnJournalTab() { return DriverRun::RegionAt(8, 16, 152, 160, 32); }
 
-class Playthrough : public DriverRun {
+class Playthrough : public RoutePlayer {
  public:
   // Walks with Up held until row y is reached, then lets go.
   void WalkTo(int y) {
@@ -102,6 +104,25 @@ class Playthrough : public DriverRun {
     WaitFor("the journal tab", OnJournalTab);
     ClickAt(88, float(72 + 32 * page));
     WaitFor("written", [page] { return JournalIndex.CurrentJournalPage == page; });
+  }
+  // The skill points spent in the notebook's status tab, as far as they go: the sword up
+  // to `sword`, then the damage reduction.
+  void SpendSkillPoints(int sword) {
+    RightClickUntil("the bag",
+                    [] { return RegionAt(0, 16, 48, 32, 16) && RegionAt(1, 48, 48, 32, 16); });
+    ClickAt(float(16 + 16 * 3 + 8), float(64 + 16 * 3 + 8));
+    WaitFor("the status tab",
+            [] { return RegionAt(5, 116, 80, 96, 16) && RegionAt(0, 16, 16, 32, 32); });
+    WaitFor("glide", [] { return GlideIndex == 255; });
+    const auto short_of = [](int skill) {
+      return GameState.SkillPoints < SkillCost(GameState.SkillLevel[size_t(skill)]);
+    };
+    MoveTo(150, 88);
+    ClickUntil("the sword raised",
+               [sword, short_of] { return GameState.SkillLevel[0] >= sword || short_of(0); });
+    MoveTo(150, 88 + 48);
+    ClickUntil("the reduction raised", [short_of] { return short_of(3); });
+    RightClickUntil("back on the map", [] { return Exploring() && RoutePlayer::AtRest(); });
   }
   GameStateType SavedPage(int page) const {
     const std::string bytes = ReadFile("save/save0" + std::to_string(page) + ".dlq");
@@ -238,9 +259,70 @@ class Playthrough : public DriverRun {
     CloseWindow();
     EXPECT_EQ(RunGameToEnd(20000), 0);
   }
+
+  // Continued from page 2 on the vaults' arrival: the warp crystal to the town and the
+  // station's warp back to it, then down the stairs map by map to the middle vaults,
+  // fighting what comes; the skill points spent before the first boss, the boss won, and
+  // the stairs up to the town, which open the station's second destination; page 3.
+  void FourthSegment() {
+    WaitFor("title", OnTitle);
+    ClickAt(40, 205);
+    WaitFor("pages", OnContinueScreen);
+    ClickAt(160, 64 + 96);
+    WaitFor("the vaults", [] { return GameState.CurrentMapName == "000.map" && Exploring(); });
+    UseObject(24, [] { return InTown() && GlideIndex == 255; });
+    Then("the warp point", [] {
+      EXPECT_EQ(GameState.WarpReturnMap, "000.map");
+      EXPECT_EQ(GameState.WarpReturnX, 11);
+      EXPECT_EQ(GameState.WarpReturnY, 2);
+    });
+    MoveTo(48, 72);
+    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
+    WaitFor("glide", [] { return GlideIndex == 255; });
+    ClickAt(196, 24);  // "ワープ元へ戻る"
+    WaitFor("back at the crystal", [] {
+      return GameState.CurrentMapName == "000.map" && Exploring() && GameState.PlayerTileX == 11 &&
+             GameState.PlayerTileY == 2;
+    });
+    for (const char* map :
+         {"001.map", "002.map", "003.map", "004.map", "005.map", "006.map", "013.map", "014.map",
+          "015.map", "016.map", "017.map", "018.map", "019.map", "020.map", "021.map"})
+      TakeExitTo(map);
+    Then("the middle vaults' arrival", [] {
+      EXPECT_EQ(GameState.PlayerTileX, 8);
+      EXPECT_EQ(GameState.PlayerTileY, 3);
+      EXPECT_EQ(GameState.StoryStage, 0);
+    });
+    SpendSkillPoints(8);
+    UseObject(13, [] {
+      return GameState.StoryStage == 2 && MapEvents[13].Present == 0 && AtRest() && Exploring();
+    });
+    Then("the boss won", [] {
+      EXPECT_EQ(GameState.KillCount, 12);
+      EXPECT_GT(GameState.ArmourDurability[GameState.EquippedArmour], 0);
+    });
+    TakeExitTo("town.map");
+    SaveOnPage(3);
+    Then("page 3 read back", [this] {
+      const GameStateType g = SavedPage(3);
+      EXPECT_EQ(g.CurrentMapName, "town.map");
+      EXPECT_EQ(g.StoryStage, 2);
+      EXPECT_EQ(g.StationCode, 11);
+      EXPECT_EQ(g.KillCount, 13);
+      EXPECT_EQ(g.Coins, 640);
+      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{8, 1, 1, 7}));
+      EXPECT_EQ(g.BagGrid.Items, SavedPage(2).BagGrid.Items);  // coins found, no items
+      ExpectStartingBag(g);
+      EXPECT_EQ(g.WarpReturnMap, "000.map");
+      EXPECT_EQ(JournalIndex.CurrentJournalPage, 3);
+    });
+    GoldenAfter(3, "playthrough_4_saved.png");
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(60000), 0);
+  }
 };
 
-TEST_F(Playthrough, FromTheTitleThroughTheTutorialToTheVaultsToTownAndBack) {
+TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsToTheFirstBoss) {
   {
     SCOPED_TRACE("segment 1");
     FirstSegment();
@@ -256,6 +338,12 @@ TEST_F(Playthrough, FromTheTitleThroughTheTutorialToTheVaultsToTownAndBack) {
   {
     SCOPED_TRACE("segment 3");
     ThirdSegment();
+  }
+  ASSERT_FALSE(HasFailure());
+  StartProgramAgain();
+  {
+    SCOPED_TRACE("segment 4");
+    FourthSegment();
   }
 }
 
