@@ -111,15 +111,19 @@ class SwordPlayer : public DriverRun {
     if (!InBattle()) {
       if (held_) Hold(false);
       seen_ = false;
+      sinceSwing_ = 0;
+      judged_ = {};
       return;
     }
     const BattleStateType& b = Battle();
     const bool boss = InBossBattle();
-    if (boss ? (victory() || b.BattleHP < 1) : (b.EnemyHP < 1 || b.BattleHP < 1)) {
+    // The victory sequence stamps its end time; the start time is this battle's.
+    if (b.BattleEndTime >= b.BattleStartTime || b.BattleHP < 1) {
       Hold(!held_);  // the victory's panels, or the game-over screen
       return;
     }
     Observe(boss);
+    ++sinceSwing_;
     const Box target = Predicted(boss ? Target() : 0, 2);
     switch (b.BattleInputMode) {
       case 0:
@@ -129,6 +133,7 @@ class SwordPlayer : public DriverRun {
         ChargeFrame(b, target);
         break;
       case 2:  // the swing: away, towards where the shield is wanted next
+        sinceSwing_ = 0;
         if (held_) Hold(false);
         machine->MoveMouse(SweepStep(b), 0);
         break;
@@ -198,7 +203,7 @@ class SwordPlayer : public DriverRun {
   bool Covered(float x, float y, int ahead) const {
     if (!InBossBattle()) return false;
     for (int i = kBossSlotCount - 1; i > Target(); --i) {
-      if (active_[size_t(i)] && Predicted(i, ahead).Has(x, y, -8)) return true;
+      if (active_[size_t(i)] && Predicted(i, ahead).Has(x, y, -3)) return true;
     }
     return false;
   }
@@ -222,7 +227,6 @@ class SwordPlayer : public DriverRun {
     }
     return found;
   }
-  // The enemy shot to block first: the one that acts soonest, and where it will be.
   // Whether the player sees shot i (a new shot in slot i is judged once).
   bool Noticed(size_t i, const BattleShot& s) {
     if (s.Active == 0 || s.Frame < shotFrame_[i]) judged_[i] = false;
@@ -234,6 +238,7 @@ class SwordPlayer : public DriverRun {
     }
     return !missed_[i];
   }
+  // The enemy shot to block first: the one that acts soonest, and where it will be.
   Threat NextShot() {
     const BattleStateType& b = Battle();
     Threat t;
@@ -262,6 +267,8 @@ class SwordPlayer : public DriverRun {
     }
     return t;
   }
+  // Under shots that never let up, a swing is worth the hit it costs.
+  bool Impatient() const { return sinceSwing_ > kPatience; }
   // Frames of mouse travel from (x0, y0) to (x1, y1) for the shield.
   static int32_t Travel(float x0, float y0, float x1, float y1) {
     const float f = std::max(Battle().ShieldSpeed / 100.0f, 0.1f);
@@ -290,7 +297,8 @@ class SwordPlayer : public DriverRun {
     float ax = 0, ay = 0;
     const bool aim = AimPoint(target, ax, ay);
     const Threat shot = NextShot();
-    if (shot.Any && (!aim || shot.Frames <= AttackFrames(b, ax, ay, shot.X, shot.Y))) {
+    if (shot.Any &&
+        (!aim || (!Impatient() && shot.Frames <= AttackFrames(b, ax, ay, shot.X, shot.Y)))) {
       ShieldToward(b, std::clamp(shot.X, 14.f, 306.f), std::clamp(shot.Y, 14.f, 226.f));
       return;
     }
@@ -313,7 +321,7 @@ class SwordPlayer : public DriverRun {
   void ChargeFrame(const BattleStateType& b, const Box& target) {
     const Threat shot = NextShot();
     const int32_t left = shot.Any ? AttackFrames(b, b.AimX, b.AimY, shot.X, shot.Y) : 0;
-    if (!held_ || (shot.Any && shot.Frames <= left)) {
+    if (!held_ || (shot.Any && !Impatient() && shot.Frames <= left)) {
       Hold(false);  // back on guard
       return;
     }
@@ -337,6 +345,8 @@ class SwordPlayer : public DriverRun {
   std::array<uint8_t, kEnemyShotPool> shotFrame_{};
   std::array<bool, kEnemyShotPool> judged_{}, missed_{};
   int32_t shotsSeen_ = 0;
+  int32_t sinceSwing_ = 0;
+  static constexpr int32_t kPatience = 90;
 };
 
 }  // namespace driver_test
