@@ -93,8 +93,9 @@ class Playthrough : public RoutePlayer {
   }
 
   // From exploring (or the town): the bag, the notebook in its corner, the journal tab, and
-  // the page written; ends on the journal tab.
-  void SaveOnPage(int page) {
+  // the page written (another one than the last used, when overwritten, after the
+  // question); ends on the journal tab.
+  void SaveOnPage(int page, bool overwrite = false) {
     RightClickUntil("the bag",
                     [] { return RegionAt(0, 16, 48, 32, 16) && RegionAt(1, 48, 48, 32, 16); });
     const float corner = float(16 + 16 * 3 + 8);
@@ -103,14 +104,36 @@ class Playthrough : public RoutePlayer {
     ClickAt(128, 32);
     WaitFor("the journal tab", OnJournalTab);
     ClickAt(88, float(72 + 32 * page));
+    if (overwrite) {  // asked first, with the answer above the cursor
+      WaitFor("overwrite?", [page] { return RegionAt(9, 56, 48 + 32 * page, 64, 16); });
+      ClickAt(88, float(56 + 32 * page));  // "上書き"
+    }
     WaitFor("written", [page] { return JournalIndex.CurrentJournalPage == page; });
   }
+  static bool InBag() { return RegionAt(0, 16, 48, 32, 16) && RegionAt(1, 48, 48, 32, 16); }
+  // In the bag: a click on the item, and one on the "装備" button that opens under the
+  // cursor.
+  void Equip(int16_t code) {
+    Repeat("to the item", [this, code] {
+      for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+          if (GameState.BagGrid(size_t(c), size_t(r)) == code)
+            return MouseToward(machine, float(16 + 16 * c + 8), float(64 + 16 * r + 8));
+      ADD_FAILURE() << "no item " << code << " in the bag";
+      return true;
+    });
+    Click();
+    WaitFor("the button", [] { return HotspotTable[2].Active == -1; });
+    ClickUntil("equipped", [code] { return InBag() && GameState.EquippedWeapon == code; });
+  }
   // The skill points spent in the notebook's status tab, as far as they go: the sword up
-  // to `sword`, then the damage reduction.
-  void SpendSkillPoints(int sword) {
-    RightClickUntil("the bag",
-                    [] { return RegionAt(0, 16, 48, 32, 16) && RegionAt(1, 48, 48, 32, 16); });
-    ClickAt(float(16 + 16 * 3 + 8), float(64 + 16 * 3 + 8));
+  // to `sword`, then the damage reduction; a weapon equipped first when given.
+  void SpendSkillPoints(int sword, int16_t weapon = -1) {
+    RightClickUntil("the bag", InBag);
+    if (weapon >= 0) Equip(weapon);
+    MoveTo(float(16 + 16 * 3 + 8), float(64 + 16 * 3 + 8));
+    WaitFor("the notebook's corner", [] { return HoveredHotspot == 255; });
+    Click();
     WaitFor("the status tab",
             [] { return RegionAt(5, 116, 80, 96, 16) && RegionAt(0, 16, 16, 32, 32); });
     WaitFor("glide", [] { return GlideIndex == 255; });
@@ -293,12 +316,13 @@ class Playthrough : public RoutePlayer {
       EXPECT_EQ(GameState.PlayerTileY, 3);
       EXPECT_EQ(GameState.StoryStage, 0);
     });
-    SpendSkillPoints(8);
+    UseObject(2, [] { return MapEvents[2].Present == 0 && AtRest() && Exploring(); });
+    SpendSkillPoints(8, 2);  // the bronze sword of the chest
     UseObject(13, [] {
       return GameState.StoryStage == 2 && MapEvents[13].Present == 0 && AtRest() && Exploring();
     });
     Then("the boss won", [] {
-      EXPECT_EQ(GameState.KillCount, 12);
+      EXPECT_EQ(GameState.KillCount, 13);
       EXPECT_GT(GameState.ArmourDurability[GameState.EquippedArmour], 0);
     });
     TakeExitTo("town.map");
@@ -309,10 +333,11 @@ class Playthrough : public RoutePlayer {
       EXPECT_EQ(g.StoryStage, 2);
       EXPECT_EQ(g.StationCode, 11);
       EXPECT_EQ(g.KillCount, 13);
-      EXPECT_EQ(g.Coins, 640);
-      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{8, 1, 1, 7}));
-      EXPECT_EQ(g.BagGrid.Items, SavedPage(2).BagGrid.Items);  // coins found, no items
-      ExpectStartingBag(g);
+      EXPECT_EQ(g.Coins, 500);
+      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{8, 1, 1, 6}));
+      for (int16_t code : {int16_t(1), int16_t(2), int16_t(100), int16_t(200), kNotebookCode})
+        EXPECT_EQ(CountInBag(g, code), 1) << code;
+      EXPECT_EQ(g.EquippedWeapon, 2);
       EXPECT_EQ(g.WarpReturnMap, "000.map");
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 3);
     });
@@ -320,9 +345,65 @@ class Playthrough : public RoutePlayer {
     CloseWindow();
     EXPECT_EQ(RunGameToEnd(60000), 0);
   }
+
+  // Continued from page 3 in the town: the station's second destination, the middle
+  // vaults' stairs down to the guarded hall, its four guardians fought and its altar, the
+  // deep vaults and their boss, and the stairs up to the town, which open the third
+  // destination; saved over page 0, the journal holding four.
+  void FifthSegment() {
+    WaitFor("title", OnTitle);
+    ClickAt(40, 205);
+    WaitFor("pages", OnContinueScreen);
+    ClickAt(160, 64 + 144);
+    WaitFor("town", [] { return InTown() && GlideIndex == 255; });
+    MoveTo(48, 72);
+    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
+    WaitFor("glide", [] { return GlideIndex == 255; });
+    Then("two destinations and the warp", [] {
+      EXPECT_EQ(StationEntries(GameState.StationCode).size(), 2u);
+      EXPECT_EQ(HotspotTable[3].Active, -1);
+    });
+    ClickAt(64, 40);  // "隠された洞穴"
+    WaitFor("the middle vaults", [] {
+      return GameState.CurrentMapName == "021.map" && Exploring() && RoutePlayer::AtRest();
+    });
+    TakeExitTo("024.map");
+    Then("the guarded hall", [] {
+      EXPECT_EQ(GameState.PlayerTileX, 9);
+      EXPECT_EQ(GameState.PlayerTileY, 15);
+    });
+    FightEnemies("the guardians", {0, 1, 2, 3});
+    UseObject(9, [] { return MapEvents[9].Present == 0 && AtRest() && Exploring(); });
+    TakeExitTo("035.map");
+    UseObject(14, [] {
+      return GameState.StoryStage == 4 && MapEvents[14].Present == 0 && AtRest() && Exploring();
+    });
+    Then("the second boss won", [] {
+      EXPECT_EQ(GameState.CurrentMapName, "035.map");
+      EXPECT_GT(GameState.ArmourDurability[GameState.EquippedArmour], 0);
+    });
+    TakeExitTo("town.map");
+    SaveOnPage(0, true);
+    Then("page 0 read back", [this] {
+      const GameStateType g = SavedPage(0);
+      EXPECT_EQ(g.CurrentMapName, "town.map");
+      EXPECT_EQ(g.StoryStage, 4);
+      EXPECT_EQ(g.StationCode, 111);
+      EXPECT_EQ(g.KillCount, 21);
+      // The altar's 1000, once the four guardians were down.
+      EXPECT_EQ(g.Coins, SavedPage(3).Coins + 1000);
+      EXPECT_EQ(g.EventVars[2], 12);
+      EXPECT_EQ(g.BagGrid.Items, SavedPage(3).BagGrid.Items);
+      EXPECT_EQ(JournalIndex.CurrentJournalPage, 0);
+      EXPECT_EQ(SavedPage(3).StoryStage, 2);  // the page continued from stays
+    });
+    GoldenAfter(3, "playthrough_5_saved.png");
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(60000), 0);
+  }
 };
 
-TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsToTheFirstBoss) {
+TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsPastTheirTwoBosses) {
   {
     SCOPED_TRACE("segment 1");
     FirstSegment();
@@ -344,6 +425,12 @@ TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsToTheFirstBoss) {
   {
     SCOPED_TRACE("segment 4");
     FourthSegment();
+  }
+  ASSERT_FALSE(HasFailure());
+  StartProgramAgain();
+  {
+    SCOPED_TRACE("segment 5");
+    FifthSegment();
   }
 }
 

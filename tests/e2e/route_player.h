@@ -15,6 +15,7 @@
 
 #include "dungeon/exploration.h"
 #include "dungeon/map_files.h"
+#include "dungeon/wandering_enemies.h"
 #include "platform/gfx/surface.h"
 #include "shell/game_state.h"
 #include "sword_player.h"
@@ -53,6 +54,27 @@ class RoutePlayer : public SwordPlayer {
         "object " + std::to_string(n), [n] { return ObjectGoal(n); }, std::move(done));
   }
 
+  // Walks into the wandering enemies of the given slots, one after the other, until none
+  // of them is left on the map.
+  void FightEnemies(const std::string& what, std::vector<int> slots) {
+    Pursue(
+        what,
+        [slots] {
+          Goal g;
+          for (int i : slots) {
+            const WanderingEnemy& e = MapEnemies[size_t(i)];
+            if (e.Active != -1) continue;
+            g = {Goal::kCell, e.X, e.Y, -1, -1};
+            break;
+          }
+          return g;
+        },
+        [slots] {
+          for (int i : slots)
+            if (MapEnemies[size_t(i)].Active == -1) return false;
+          return AtRest() && Exploring();
+        });
+  }
   // The goal of using object n of the loaded map.
   static Goal ObjectGoal(int n) {
     const MapEventRecord& r = MapEvents[size_t(n)];
@@ -166,12 +188,13 @@ class RoutePlayer : public SwordPlayer {
     return 0;
   }
 
-  // The key of the first action of a shortest way to the goal (frames: a step 9, a turn
-  // 11), 0 when the player stands at the goal, -1 when there is no way.
   struct Action {
     uint8_t Key = 0;
     bool Shift = false;
   };
+  // The keys of the first action of a shortest way to the goal (frames: a step 9, a turn
+  // 11, a chest in the way opened 60 more) into `first`: 1, or 0 when the player stands
+  // at the goal, -1 when there is no way.
   static int Plan(const Goal& goal, Action& first) {
     const State start{GameState.PlayerTileX, GameState.PlayerTileY, GameState.PlayerFacing & 3};
     if (Reached(goal, start)) return 0;
@@ -264,8 +287,8 @@ class RoutePlayer : public SwordPlayer {
   bool PlayFrame(const std::string& what, const Goal& goal, const std::function<bool()>& done,
                  int& still) {
     if (InBattle()) {
-      if (held_key_.Key != 0) SetKeys(held_key_, false);
-      held_key_ = {};
+      if (heldKey_.Key != 0) SetKeys(heldKey_, false);
+      heldKey_ = {};
       clicking_ = false;
       fought_ = true;
       BattleFrame();
@@ -277,9 +300,9 @@ class RoutePlayer : public SwordPlayer {
       machine->SetButtons(false, false);
       return false;
     }
-    if (held_key_.Key != 0) {  // a key is held one frame
-      SetKeys(held_key_, false);
-      held_key_ = {};
+    if (heldKey_.Key != 0) {  // a key is held one frame
+      SetKeys(heldKey_, false);
+      heldKey_ = {};
       return false;
     }
     if (clicking_) {  // a click is one frame down, one up
@@ -328,7 +351,7 @@ class RoutePlayer : public SwordPlayer {
     }
     if (plan == 0 && goal.What == Goal::kExamine) first = {kKeyReturn, false};
     if (first.Key == 0 || (first.Key == kKeyReturn && InputCooldown != 0)) return false;
-    held_key_ = first;
+    heldKey_ = first;
     SetKeys(first, true);
     return false;
   }
@@ -344,7 +367,7 @@ class RoutePlayer : public SwordPlayer {
     machine->SetButtons(true, false);
   }
 
-  Action held_key_;
+  Action heldKey_;
   bool clicking_ = false;
   bool fought_ = false;
   State lastState_{-1, -1, -1};
