@@ -257,6 +257,51 @@ class StoryPlayer : public RoutePlayer {
     });
   }
 
+  // The bot's frame, except that a full charge held on a foe that stays covered (the
+  // heart behind the mind, the queen behind a soldier) is let go, to aim again.
+  void PatientBattleFrame() {
+    const BattleStateType& b = Battle();
+    fullFor_ = b.BattleInputMode == 1 && b.ChargeValue >= b.ChargeMax ? fullFor_ + 1 : 0;
+    if (fullFor_ > 30) {
+      fullFor_ = 0;
+      held_ = false;
+      machine->SetButtons(false, false);
+      return;
+    }
+    BattleFrame();
+  }
+  // Walks to (x, y) facing `facing`, steps forward onto the boss's step-on object and
+  // fights it until done() holds.
+  void StepOntoTheBoss(int x, int y, int facing, std::function<bool()> done) {
+    Pursue(
+        "before the boss",
+        [x, y, facing] {
+          Goal g;
+          g.What = Goal::kCell;
+          g.X = x;
+          g.Y = y;
+          g.Facing = facing;
+          return g;
+        },
+        [x, y, facing] {
+          return GameState.PlayerTileX == x && GameState.PlayerTileY == y &&
+                 GameState.PlayerFacing == facing && ExploringAtRest();
+        });
+    Press(kKeyUp);
+    Repeat("the boss", [this, done] {
+      if (InBattle()) {
+        PatientBattleFrame();
+        return false;
+      }
+      if (held_) {
+        held_ = false;
+        machine->SetButtons(false, false);
+        return false;
+      }
+      return done();
+    });
+  }
+
   // --- pages ---
   GameStateType SavedPage(int page) const {
     const std::string bytes = ReadFile("save/save0" + std::to_string(page) + ".dlq");
@@ -340,16 +385,16 @@ class StoryPlayer : public RoutePlayer {
     TakeFromChest(9, 15);
     Equip(15);
     SpendSkillPoints(20, 8);
-    UseObject(6, [] { return MapEvents[6].Present == 0 && ExploringAtRest(); });
+    StepOntoTheBoss(9, 10, 1, [] { return MapEvents[6].Present == 0 && ExploringAtRest(); });
     Then("the court's guardian down", [] { EXPECT_EQ(GameState.CurrentMapName, "300.map"); });
     TakeFromChest(10, 213);
     Equip(213);
     SpendSkillPoints(24, 8);
-    UseObject(7, [] { return MapEvents[7].Present == 0 && ExploringAtRest(); });
+    StepOntoTheBoss(9, 4, 1, [] { return MapEvents[7].Present == 0 && ExploringAtRest(); });
     UseObject(8, [] { return GameState.CurrentMapName == "402.map" && ExploringAtRest(); });
 
     // The night garden: the queen on the path, the charm, the glyph to the shrine.
-    UseObject(3, [] { return MapEvents[3].Present == 0 && ExploringAtRest(); });
+    StepOntoTheBoss(9, 13, 1, [] { return MapEvents[3].Present == 0 && ExploringAtRest(); });
     TakeFromChest(5, 307);
     Equip(307);
     SpendSkillPoints(28, 10);
@@ -395,7 +440,7 @@ class StoryPlayer : public RoutePlayer {
     UseObject(0, [] { return GameState.CurrentMapName == "503.map"; });
     Repeat("the final confrontation", [this, clears] {
       if (InBattle()) {
-        BattleFrame();
+        PatientBattleFrame();
         return false;
       }
       if (GameState.CurrentMapName == "421.map") {
@@ -488,6 +533,9 @@ class StoryPlayer : public RoutePlayer {
     });
     GoldenAfter(3, "late_route_second_round.png");
   }
+
+ private:
+  int fullFor_ = 0;
 };
 
 }  // namespace driver_test
