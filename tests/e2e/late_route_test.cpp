@@ -13,9 +13,10 @@ namespace {
 class LateRoute : public StoryPlayer {
  public:
   // What the early route leaves on its last page: the twin serpents of the deep vaults
-  // beaten (story stage 4), all three station destinations open, in the town, with the
-  // starting gear, a hand axe found on the way, its skill points spent on the sword and
-  // the reduction, the travelling clothes worn down.
+  // beaten (story stage 4), the altar's guardians down, all three station destinations
+  // open, in the town; the starting gear and the bronze sword found on the way, worn; the
+  // travelling clothes worn down; the sword and reduction skills raised a little and the
+  // later bosses' skill points not yet spent.
   void WriteEarlyRoutePage(int page) {
     RunScreen([page] {
       InitNewGame();
@@ -23,13 +24,14 @@ class LateRoute : public StoryPlayer {
       g.CurrentMapName = "town.map";
       g.StoryStage = 4;
       g.StationCode = 111;
-      g.Coins = 1200;
-      g.SkillLevel = {14, 1, 1, 8};
-      g.SkillPoints = 40;
-      g.KillCount = 30;
-      EXPECT_EQ(AddToBag(3), -1);
-      g.EquippedWeapon = 3;
-      g.ArmourDurability[0] = 20;
+      g.EventVars[2] = 12;
+      g.Coins = 1500;
+      g.SkillLevel = {8, 1, 1, 6};
+      g.SkillPoints = 426;
+      g.KillCount = 21;
+      EXPECT_EQ(AddToBag(2), -1);
+      g.EquippedWeapon = 2;
+      g.ArmourDurability[0] = 42;
       SaveJournalPage(int16_t(page));
     });
     StartProgramAgain();
@@ -41,7 +43,7 @@ TEST_F(LateRoute, FromTheStationToTheClearDataAndASecondRound) {
   ASSERT_FALSE(HasFailure());
   {
     SCOPED_TRACE("the late route");
-    LateSegmentFromTheStation(3, 2);
+    LateSegmentFromTheStation(3, 2, "late_route");
     CloseWindow();
     EXPECT_EQ(RunGameToEnd(100000), 0);
   }
@@ -49,7 +51,7 @@ TEST_F(LateRoute, FromTheStationToTheClearDataAndASecondRound) {
   StartProgramAgain();
   {
     SCOPED_TRACE("the second round");
-    SecondRoundFromTheClearPage(2, 0);
+    SecondRoundFromTheClearPage(2, 0, "late_route");
     CloseWindow();
     EXPECT_EQ(RunGameToEnd(20000), 0);
   }

@@ -354,8 +354,9 @@ class StoryPlayer : public RoutePlayer {
   // passage to the deep vaults, the secret stairs up to the temple's court, its two
   // guardians, the garden's queen, the shrine's four guardians and the obelisk, the void
   // and the final confrontation won; the ending report, the staff roll and the clear
-  // results, the clear data written on `clearPage`. Ends on the title.
-  void LateSegmentFromTheStation(int fromPage, int clearPage) {
+  // results, the clear data written on `clearPage`. Ends on the title; the frame of the
+  // page written is compared with "e2e/" + frames + "_clear_page.png".
+  void LateSegmentFromTheStation(int fromPage, int clearPage, const std::string& frames) {
     auto clears = std::make_shared<int16_t>(0);
     ContinueFrom(fromPage);
     WaitFor("town", [] { return InTown() && GlideIndex == 255; });
@@ -473,7 +474,7 @@ class StoryPlayer : public RoutePlayer {
       return JournalIndex.JournalPageChapters[size_t(clearPage)] == 6 &&
              SavedPage(clearPage).StoryStage == 6;
     });
-    GoldenAfter(3, "late_route_clear_page.png");
+    GoldenAfter(3, frames + "_clear_page.png");
     Click(true);
     WaitFor("the title", OnTitle);
     Then("the clear page read back", [this, clearPage, clears] {
@@ -493,8 +494,8 @@ class StoryPlayer : public RoutePlayer {
 
   // Continued from the clear data on `clearPage`: the second round starts, the opening
   // passed by, in the town with the starting gear and what a cleared game keeps; saved
-  // on `page` there.
-  void SecondRoundFromTheClearPage(int clearPage, int page) {
+  // on `page` there, its frame compared with "e2e/" + frames + "_second_round.png".
+  void SecondRoundFromTheClearPage(int clearPage, int page, const std::string& frames) {
     auto cleared = std::make_shared<GameStateType>();
     Then("the clear data", [this, clearPage, cleared] { *cleared = SavedPage(clearPage); });
     ContinueFrom(clearPage);
@@ -531,7 +532,7 @@ class StoryPlayer : public RoutePlayer {
       EXPECT_EQ(count(15), 0);
       EXPECT_EQ(g.WeaponState[15], 0);
     });
-    GoldenAfter(3, "late_route_second_round.png");
+    GoldenAfter(3, frames + "_second_round.png");
   }
 
  private:
