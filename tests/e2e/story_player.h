@@ -24,6 +24,7 @@
 #include "support/golden_png.h"
 #include "town/bag_grid.h"
 #include "town/notebook.h"
+#include "town/smith.h"
 
 namespace driver_test {
 
@@ -81,7 +82,7 @@ class StoryPlayer : public RoutePlayer {
            g.ArmourDurability[g.EquippedArmour] < ArmourTable[g.EquippedArmour].MaxDurability;
   }
   // What a player would throw away to make room for `code`: gear of the same kind not
-  // worn first, then the worn gear that `code` replaces, then any other gear not worn.
+  // worn first, then any other gear not worn, then the worn gear that `code` replaces.
   static std::optional<int16_t> Unwanted(int16_t code) {
     const GameStateType& g = GameState;
     std::optional<int16_t> same, other, replaced;
@@ -99,7 +100,7 @@ class StoryPlayer : public RoutePlayer {
         }
       }
     }
-    return same ? same : replaced ? replaced : other;
+    return same ? same : other ? other : replaced;
   }
 
   // --- the player's primitives; a skipped chore passes them by ---
@@ -198,8 +199,15 @@ class StoryPlayer : public RoutePlayer {
     Until(skip, "thrown away", [unwanted] { return !InBag(*unwanted); });
     CloseBag(skip);
   }
-  // Takes the gear from chest `object` of the loaded map, making room first.
+  // Takes the gear from chest `object` of the loaded map: before it, room is made (the
+  // worn gear it replaces thrown away only there, as the last resort).
   void TakeFromChest(int object, int16_t code) {
+    Pursue(
+        "to chest " + std::to_string(object), [object] { return ObjectGoal(object); },
+        [object] {
+          uint8_t mode = 0;
+          return ExploringAtRest() && FindObjectAt(mode) == object;
+        });
     for (int k = 0; k < 3; ++k) MakeRoomFor(code);
     UseObject(object,
               [object] { return MapEvents[size_t(object)].Present == 0 && ExploringAtRest(); });
@@ -226,9 +234,15 @@ class StoryPlayer : public RoutePlayer {
     ClickingUntil(skip, "the sword again", [short_of] { return short_of(0, 99); });
     ClickingUntil(skip, "the notebook closed", BackFromTheBag, true);
   }
+  // A repair the smith would do and the coins pay for.
+  static bool RepairWanted() {
+    for (const RepairRow& row : RepairList())
+      if (row.Cost <= GameState.Coins) return true;
+    return false;
+  }
   // In town: the worn armour mended at the smith, through whatever the smith says first.
   void RepairAtTheSmith() {
-    Skip skip = Decide("the smith", [] { return !ArmourWorn(); });
+    Skip skip = Decide("the smith", [] { return !RepairWanted(); });
     auto down = std::make_shared<bool>(false);
     Step("the repair", skip, [this, down] {
       if (*down) {  // a click is one frame down, one up
@@ -237,7 +251,7 @@ class StoryPlayer : public RoutePlayer {
         return false;
       }
       if (GlideIndex != 255) return false;
-      const bool worn = ArmourWorn();
+      const bool worn = RepairWanted();
       if (!worn && InTown()) return true;
       const Hotspot& row = HotspotTable[0];
       const bool menu = RegionAt(0, 128, 96, 72, 16) && RegionAt(1, 128, 112, 72, 16);
