@@ -312,6 +312,11 @@ class StoryPlayer : public RoutePlayer {
         machine->SetButtons(false, false);
         return false;
       }
+      if (OnTitle()) {
+        ADD_FAILURE() << "back at the title: the boss battle was lost";
+        machine->RequestClose();
+        return true;
+      }
       return done();
     });
   }
