@@ -127,8 +127,9 @@ class Playthrough : public RoutePlayer {
     ClickUntil("equipped", [code] { return InBag() && GameState.EquippedWeapon == code; });
   }
   // The skill points spent in the notebook's status tab, as far as they go: the sword up
-  // to `sword`, then the damage reduction; a weapon equipped first when given.
-  void SpendSkillPoints(int sword, int16_t weapon = -1) {
+  // to `sword`, the shield up to `shield`, then the damage reduction; a weapon equipped
+  // first when given. From exploring, or from the town's menu.
+  void SpendSkillPoints(int sword, int shield, int16_t weapon = -1, bool town = false) {
     RightClickUntil("the bag", InBag);
     if (weapon >= 0) Equip(weapon);
     MoveTo(float(16 + 16 * 3 + 8), float(64 + 16 * 3 + 8));
@@ -143,9 +144,13 @@ class Playthrough : public RoutePlayer {
     MoveTo(150, 88);
     ClickUntil("the sword raised",
                [sword, short_of] { return GameState.SkillLevel[0] >= sword || short_of(0); });
+    MoveTo(150, 88 + 16);
+    ClickUntil("the shield raised",
+               [shield, short_of] { return GameState.SkillLevel[1] >= shield || short_of(1); });
     MoveTo(150, 88 + 48);
     ClickUntil("the reduction raised", [short_of] { return short_of(3); });
-    RightClickUntil("back on the map", [] { return Exploring() && RoutePlayer::AtRest(); });
+    RightClickUntil("back",
+                    [town] { return town ? InTown() : Exploring() && RoutePlayer::AtRest(); });
   }
   GameStateType SavedPage(int page) const {
     const std::string bytes = ReadFile("save/save0" + std::to_string(page) + ".dlq");
@@ -317,7 +322,7 @@ class Playthrough : public RoutePlayer {
       EXPECT_EQ(GameState.StoryStage, 0);
     });
     UseObject(2, [] { return MapEvents[2].Present == 0 && AtRest() && Exploring(); });
-    SpendSkillPoints(8, 2);  // the bronze sword of the chest
+    SpendSkillPoints(8, 1, 2);  // the bronze sword of the chest
     UseObject(13, [] {
       return GameState.StoryStage == 2 && MapEvents[13].Present == 0 && AtRest() && Exploring();
     });
@@ -401,9 +406,100 @@ class Playthrough : public RoutePlayer {
     CloseWindow();
     EXPECT_EQ(RunGameToEnd(60000), 0);
   }
+
+  // Continued from page 0 in the town: the skill points of the deep vaults spent, the
+  // station's first destination again, and the long way down, fighting what comes: the
+  // vaults to 019, the library (200-220), the temple (301-314, 317-320) and the
+  // sanctuary's first halls (400, 401); saved over page 1 there.
+  void SixthSegment() {
+    WaitFor("title", OnTitle);
+    ClickAt(40, 205);
+    WaitFor("pages", OnContinueScreen);
+    ClickAt(160, 64);
+    WaitFor("town", [] { return InTown() && GlideIndex == 255; });
+    SpendSkillPoints(20, 10, -1, true);
+    MoveTo(48, 72);
+    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
+    WaitFor("glide", [] { return GlideIndex == 255; });
+    Then("three destinations and the warp", [] {
+      EXPECT_EQ(StationEntries(GameState.StationCode).size(), 3u);
+      EXPECT_EQ(HotspotTable[3].Active, -1);
+    });
+    ClickAt(64, 24);  // "蛇の道入り口"
+    WaitFor("the vaults", [] {
+      return GameState.CurrentMapName == "000.map" && Exploring() && RoutePlayer::AtRest();
+    });
+    for (const char* map :
+         {"001.map", "002.map", "003.map", "004.map", "005.map", "006.map", "013.map", "014.map",
+          "015.map", "016.map", "017.map", "018.map", "019.map", "200.map", "201.map", "202.map",
+          "203.map", "204.map", "205.map", "206.map", "207.map", "208.map", "209.map", "210.map",
+          "211.map", "212.map", "213.map", "214.map", "215.map", "216.map", "217.map", "218.map",
+          "219.map", "220.map", "301.map", "302.map", "303.map", "304.map", "305.map", "306.map",
+          "307.map", "308.map", "309.map", "310.map", "311.map", "312.map", "313.map", "314.map",
+          "317.map", "318.map", "319.map", "320.map", "400.map", "401.map"})
+      TakeExitTo(map);
+    SaveOnPage(1, true);
+    Then("page 1 read back", [this] {
+      const GameStateType g = SavedPage(1);
+      EXPECT_EQ(g.CurrentMapName, "401.map");
+      EXPECT_EQ(g.StoryStage, 4);
+      EXPECT_EQ(g.StationCode, 111);
+      EXPECT_EQ(g.KillCount, 61);
+      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{20, 10, 1, 10}));
+      EXPECT_EQ(g.Coins, SavedPage(0).Coins);
+      // What page 0 carried, and the find of a chest that stood in the way.
+      GameStateType before = SavedPage(0);
+      EXPECT_EQ(before.BagGrid(2, 2), -1);
+      before.BagGrid(2, 2) = 405;
+      EXPECT_EQ(g.BagGrid.Items, before.BagGrid.Items);
+      EXPECT_GT(g.ArmourDurability[g.EquippedArmour], 0);
+      EXPECT_EQ(JournalIndex.CurrentJournalPage, 1);
+    });
+    GoldenAfter(3, "playthrough_6_saved.png");
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(60000), 0);
+  }
+
+  // Continued from page 1 in the sanctuary: the skill points spent, the night garden and
+  // its guardian, its glowing floor to the inner shrine, the shrine's four guardians and
+  // the obelisk's ride to the void; saved on page 1 there.
+  void SeventhSegment() {
+    WaitFor("title", OnTitle);
+    ClickAt(40, 205);
+    WaitFor("pages", OnContinueScreen);
+    ClickAt(160, 64 + 48);
+    WaitFor("the sanctuary", [] {
+      return GameState.CurrentMapName == "401.map" && Exploring() && RoutePlayer::AtRest();
+    });
+    SpendSkillPoints(40, 20);
+    TakeExitTo("402.map");
+    TakeExitTo("421.map");
+    FightEnemies("the shrine's guardians", {0, 1, 2, 3});
+    UseObject(1, [] {
+      return GameState.CurrentMapName == "500.map" && GameState.StoryStage == 5 && AtRest() &&
+             Exploring();
+    });
+    SaveOnPage(1);
+    Then("page 1 read back", [this] {
+      const GameStateType g = SavedPage(1);
+      EXPECT_EQ(g.CurrentMapName, "500.map");
+      EXPECT_EQ(g.PlayerTileX, 10);
+      EXPECT_EQ(g.PlayerTileY, 18);
+      EXPECT_EQ(g.PlayerFacing, 1);
+      EXPECT_EQ(g.StoryStage, 5);
+      EXPECT_EQ(g.KillCount, 67);  // the garden's guardian and the shrine's four among them
+      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{34, 12, 1, 11}));
+      EXPECT_EQ(g.Coins, 1500);
+      EXPECT_GT(g.ArmourDurability[g.EquippedArmour], 0);
+      EXPECT_EQ(JournalIndex.CurrentJournalPage, 1);
+    });
+    GoldenAfter(3, "playthrough_7_saved.png");
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(60000), 0);
+  }
 };
 
-TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsPastTheirTwoBosses) {
+TEST_F(Playthrough, FromTheTitleThroughTheVaultsTheLibraryTheTempleAndTheSanctuaryToTheVoid) {
   {
     SCOPED_TRACE("segment 1");
     FirstSegment();
@@ -431,6 +527,18 @@ TEST_F(Playthrough, FromTheTitleThroughTheTutorialAndTheVaultsPastTheirTwoBosses
   {
     SCOPED_TRACE("segment 5");
     FifthSegment();
+  }
+  ASSERT_FALSE(HasFailure());
+  StartProgramAgain();
+  {
+    SCOPED_TRACE("segment 6");
+    SixthSegment();
+  }
+  ASSERT_FALSE(HasFailure());
+  StartProgramAgain();
+  {
+    SCOPED_TRACE("segment 7");
+    SeventhSegment();
   }
 }
 

@@ -37,21 +37,31 @@ class RoutePlayer : public SwordPlayer {
     Repeat(what, [this, what, goal, done, still] { return PlayFrame(what, goal(), done, *still); });
   }
   // Takes the stairs or exit of the current map whose script goes to `map`, until the
-  // player explores there (the town: until its menu).
+  // player explores there (the town: until its menu; "503.map": as its entry script's
+  // confrontation begins).
   void TakeExitTo(const std::string& map) {
     Pursue(
         "the way to " + map, [map] { return ExitTo(map); },
         [map] {
           if (map == "town.map")
             return GameState.CurrentMapName == map && RegionAt(4, 16, 64, 64, 16);
+          if (map == "503.map") return GameState.CurrentMapName == map;
           return GameState.CurrentMapName == map && AtRest() && Exploring();
         });
   }
   // Faces event object n and examines it, or steps onto it, as its trigger asks, until
   // done() holds.
+  // The object is the one of the map where the walk began: on another map (the script
+  // has moved the player on) the player waits for done().
   void UseObject(int n, std::function<bool()> done) {
+    auto map = std::make_shared<std::string>();
     Pursue(
-        "object " + std::to_string(n), [n] { return ObjectGoal(n); }, std::move(done));
+        "object " + std::to_string(n),
+        [n, map] {
+          if (map->empty()) *map = GameState.CurrentMapName;
+          return *map == GameState.CurrentMapName ? ObjectGoal(n) : Goal{};
+        },
+        std::move(done));
   }
 
   // Walks into the wandering enemies of the given slots, one after the other, until none
@@ -335,10 +345,13 @@ class RoutePlayer : public SwordPlayer {
       still = 0;
       lastState_ = now;
     }
-    if (goal.What == Goal::kNone) {
-      ADD_FAILURE() << what << ": no such goal on " << GameState.CurrentMapName;
-      machine->RequestClose();
-      return true;
+    if (goal.What == Goal::kNone) {  // until a script's frames are over, or stuck
+      if (still > 150) {
+        ADD_FAILURE() << what << ": no such goal on " << GameState.CurrentMapName;
+        machine->RequestClose();
+        return true;
+      }
+      return false;
     }
     Action first;
     const int plan = Plan(goal, first);
