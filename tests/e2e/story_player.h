@@ -457,6 +457,37 @@ class StoryPlayer : public RoutePlayer {
     });
 
     // The gate of light: the final confrontation runs on arrival.
+    TheEndFromTheVoid(clearPage, frames, clears);
+    Then("the late gear on the clear page", [this, clearPage] {
+      const GameStateType g = SavedPage(clearPage);
+      EXPECT_EQ(g.EquippedWeapon, 15);
+      EXPECT_EQ(g.EquippedArmour, 13);
+      EXPECT_EQ(g.EquippedAccessory, 7);
+      for (int16_t code : {int16_t(15), int16_t(213), int16_t(307)})
+        EXPECT_EQ(std::count(g.BagGrid.Items.begin(), g.BagGrid.Items.end(), code), 1) << code;
+      EXPECT_EQ(g.WeaponState[15], 2);
+      EXPECT_EQ(g.ArmourState[13], 2);
+    });
+  }
+
+  // Continued from a page on the void (500.map): the rest as the late route's end.
+  void FinalSegmentFromTheVoid(int fromPage, int clearPage, const std::string& frames) {
+    auto clears = std::make_shared<int16_t>(0);
+    ContinueFrom(fromPage);
+    WaitFor("the void", [] { return GameState.CurrentMapName == "500.map" && ExploringAtRest(); });
+    Then("the page's progress", [clears] {
+      EXPECT_EQ(GameState.StoryStage, 5);
+      *clears = GameState.ReportMedals[6];
+    });
+    TheEndFromTheVoid(clearPage, frames, clears);
+  }
+
+  // On the void: the gate of light, the final confrontation won, the ending report, the
+  // staff roll, the clear results and the clear data written on `clearPage`, its frame
+  // compared with "e2e/" + frames + "_clear_page.png"; ends on the title. `clears` holds
+  // the clear count before.
+  void TheEndFromTheVoid(int clearPage, const std::string& frames,
+                         std::shared_ptr<int16_t> clears) {
     UseObject(0, [] { return GameState.CurrentMapName == "503.map"; });
     Repeat("the final confrontation", [this, clears] {
       if (InBattle()) {
@@ -501,13 +532,7 @@ class StoryPlayer : public RoutePlayer {
       EXPECT_EQ(g.CurrentMapName, "800.map");
       EXPECT_EQ(g.StoryStage, 6);
       EXPECT_EQ(g.ReportMedals[6], *clears + 1);
-      EXPECT_EQ(g.EquippedWeapon, 15);
-      EXPECT_EQ(g.EquippedArmour, 13);
-      EXPECT_EQ(g.EquippedAccessory, 7);
-      for (int16_t code : {int16_t(15), int16_t(213), int16_t(307), kNotebookCode})
-        EXPECT_EQ(std::count(g.BagGrid.Items.begin(), g.BagGrid.Items.end(), code), 1) << code;
-      EXPECT_EQ(g.WeaponState[15], 2);
-      EXPECT_EQ(g.ArmourState[13], 2);
+      EXPECT_EQ(std::count(g.BagGrid.Items.begin(), g.BagGrid.Items.end(), kNotebookCode), 1);
     });
   }
 
