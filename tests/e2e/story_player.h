@@ -561,7 +561,13 @@ class StoryPlayer : public RoutePlayer {
       EXPECT_EQ(g.EquippedArmour, 0);
       EXPECT_EQ(g.ArmourDurability[0], ArmourTable[0].MaxDurability);
       EXPECT_EQ(g.CursorShape, (c.CursorShape + 1) % 6);
-      EXPECT_EQ(g.ReportMedals[6], c.ReportMedals[6]);
+      EXPECT_EQ(g.ReportMedals[6], c.ReportMedals[6]);  // the clear count stays
+      // The script variables start over with a new game's presets.
+      for (size_t i = 0; i < g.EventVars.size(); ++i) {
+        const bool to1010 = i == 13 || i == 15 || i == 21 || i == 23;
+        const bool to10101 = i == 12 || i == 14 || i == 16 || i == 20 || i == 22 || i == 24;
+        EXPECT_EQ(g.EventVars[i], to10101 ? 10101 : to1010 ? 1010 : 0) << "variable " << i;
+      }
       for (int m = 0; m < 6; ++m)
         EXPECT_EQ(g.ReportMedals[size_t(m)] != 0, c.ReportMedals[size_t(m)] != 0) << m;
       for (size_t t = 0; t < g.TitleState.size(); ++t)
