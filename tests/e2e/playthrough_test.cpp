@@ -132,23 +132,24 @@ class Playthrough : public RoutePlayer {
   void SpendSkillPoints(int sword, int shield, int16_t weapon = -1, bool town = false) {
     RightClickUntil("the bag", InBag);
     if (weapon >= 0) Equip(weapon);
+    // The notebook in its corner, clear of the equip button's region.
     MoveTo(float(16 + 16 * 3 + 8), float(64 + 16 * 3 + 8));
     WaitFor("the notebook's corner", [] { return HoveredHotspot == 255; });
     Click();
     WaitFor("the status tab",
             [] { return RegionAt(5, 116, 80, 96, 16) && RegionAt(0, 16, 16, 32, 32); });
     WaitFor("glide", [] { return GlideIndex == 255; });
-    const auto short_of = [](int skill) {
+    const auto shortOf = [](int skill) {
       return GameState.SkillPoints < SkillCost(GameState.SkillLevel[size_t(skill)]);
     };
     MoveTo(150, 88);
     ClickUntil("the sword raised",
-               [sword, short_of] { return GameState.SkillLevel[0] >= sword || short_of(0); });
+               [sword, shortOf] { return GameState.SkillLevel[0] >= sword || shortOf(0); });
     MoveTo(150, 88 + 16);
     ClickUntil("the shield raised",
-               [shield, short_of] { return GameState.SkillLevel[1] >= shield || short_of(1); });
+               [shield, shortOf] { return GameState.SkillLevel[1] >= shield || shortOf(1); });
     MoveTo(150, 88 + 48);
-    ClickUntil("the reduction raised", [short_of] { return short_of(3); });
+    ClickUntil("the reduction raised", [shortOf] { return shortOf(3); });
     RightClickUntil("back",
                     [town] { return town ? InTown() : Exploring() && RoutePlayer::AtRest(); });
   }
