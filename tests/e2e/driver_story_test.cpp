@@ -1,6 +1,7 @@
 // The story scenes on the sample installation with a player on the screen: the boss
 // encounters' progress, the escapable encounter, the obelisk's ride to the void, the final
-// confrontation lost and won, the merchant's conversation and Esc inside an animation.
+// confrontation lost, the merchant's conversation, the warp crystal and Esc inside an animation;
+// the final confrontation won is played by the replay tool (replay_story_test.cpp).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -219,82 +220,6 @@ TEST_F(DriverStory, TheFinalBattleLostThrowsThePlayerBack) {
       20000);
   ASSERT_TRUE(message);
   golden::ExpectMatchesGolden(*message, "e2e/story_final_lost.png");
-}
-
-// Won with the sword: four white flashes, then the closing texts, the report of the
-// medals and the staff roll up to the clear results.
-TEST_F(DriverStory, TheFinalBattleWonEndsTheStory) {
-  int flashes = 0;
-  bool started = false, fought = false, reported = false;
-  int phase = 0;
-  std::optional<gfx::Surface> report;
-  const auto white = [](const gfx::Surface& f) {
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x)
-        if (f.Row(y)[x] != 0xFFFF) return false;
-    return true;
-  };
-  Repeat("fight and click through", [&] {
-    if (!started) return false;
-    const gfx::Surface& frame = Picture();
-    if (fought && victory() && white(frame)) ++flashes;
-    if (!reported && flashes == 4 && Count(AudioCall::kPlaySound, 6) > 0) {
-      reported = true;
-      report = frame;
-    }
-    if (RegionAt(30, 240, 16, 32, 16) && GameState.StoryStage == 6) {
-      machine->SetButtons(false, false);
-      return true;
-    }
-    fought = fought || BossBattleStarted();
-    if (fought && flashes == 0) {
-      SwingFrame();
-    } else if (!fought) {
-      held_ = !held_;
-      machine->SetButtons(held_, false);
-    } else {
-      // Right clicks hurry the roll on, a left click ends it.
-      const int p = phase++ % 4;
-      machine->SetButtons(p == 2, p == 0);
-    }
-    return false;
-  });
-  ClickAt(250, 20);
-  WaitFor("clear journal",
-          [] { return RegionAt(8, 16, 152, 160, 32) && GameState.StoryStage == 6; });
-  Click(true);
-  RunScreen(
-      [&] {
-        BossBattleState.BattleStartTime = 0;
-        started = true;
-        Swordsman();
-        GameState.StoryStage = 5;
-        GameState.ShieldState[11] = 1;
-        GameState.ArmourState[10] = 3;  // sold
-        GameState.EventVars[28] = 1;
-        GameState.EventVars[29] = 0;
-        GameState.ReportMedals = {};
-        const int32_t kills = GameState.KillCount;
-        // The map's entry script runs the scene.
-        StandOn("503.map", 9, 13, 1);
-        EXPECT_TRUE(victory()) << "the battle was not won";
-        EXPECT_EQ(GameState.KillCount, kills + 1);
-        EXPECT_EQ(LeaveMapFlag, -1);
-        EXPECT_EQ(QuitToTitle, -1);
-        EXPECT_EQ(GameState.StoryStage, 6);
-        EXPECT_EQ(GameState.CurrentMapName, "800.map");
-        EXPECT_EQ(GameState.ReportMedals,
-                  (std::array<int16_t, 11>{0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0}));
-      },
-      40000);
-  EXPECT_TRUE(fought);
-  EXPECT_EQ(flashes, 4);
-  bool rolled = false;
-  for (const AudioCall& c : machine->Recorder().Calls())
-    rolled = rolled || (c.What == AudioCall::kPlayMusic && c.File == "dolor.mid");
-  EXPECT_TRUE(rolled) << "the staff roll's music never played";
-  ASSERT_TRUE(report) << "no report after the flashes";
-  golden::ExpectMatchesGolden(*report, "e2e/story_final_won_report.png");
 }
 
 // Which face cell of slot 3 the frame shows at (112, 64), or -1.
