@@ -596,6 +596,18 @@ std::set<std::pair<int, int>> Reachable(const MapCellsType& cells,
 
 TEST_F(InstallationLint, MapsStayWithinTheGamesRanges) {
   const auto enemies = Enemies();
+  ReadWeaponTable();
+  ReadShieldTable();
+  ReadArmourTable();
+  ReadAccessoryTable();
+  ReadConsumableTable();
+  // A found item of no table is never placed: the chest only says the bag is full.
+  const auto namesAnItem = [](const std::string& arg) {
+    const int code = std::stoi(arg);
+    const std::array<size_t, 5> kinds{WeaponTable.size(), ShieldTable.size(), ArmourTable.size(),
+                                      AccessoryTable.size(), ConsumableTable.size()};
+    return code >= 0 && code / 100 < 5 && size_t(code % 100) < kinds[size_t(code / 100)];
+  };
   std::set<std::string> mapFiles;
   for (const auto& e : fs::directory_iterator(kDat / "dat" / "map"))
     if (e.path().extension() == ".map") mapFiles.insert(e.path().filename().string());
@@ -627,6 +639,9 @@ TEST_F(InstallationLint, MapsStayWithinTheGamesRanges) {
           EXPECT_TRUE(mapFiles.contains(r.Args(c, 0))) << "goes to " << r.Args(c, 0);
         }
         if (r.Commands[c] == 13) ExpectFitsTheMessageWindow(r.Args(c, 0));
+        if (r.Commands[c] == 6) {
+          EXPECT_TRUE(namesAnItem(r.Args(c, 0))) << "gives " << r.Args(c, 0);
+        }
       }
     for (int i = 0; i < kEnemySlots; ++i) {
       const EnemyPlacement& e = m.Enemies[size_t(i)];
