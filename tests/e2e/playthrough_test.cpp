@@ -12,10 +12,10 @@
 #include "dungeon/exploration.h"
 #include "dungeon/map_files.h"
 #include "dungeon/tutorial_map.h"
-#include "route_player.h"
 #include "shell/game_state.h"
 #include "shell/journal.h"
 #include "shell/station.h"
+#include "story_player.h"
 #include "support/golden_png.h"
 #include "town/bag_grid.h"
 #include "town/notebook.h"
@@ -24,12 +24,7 @@
 namespace driver_test {
 namespace {
 
-bool InTown() {
-  return DriverRun::RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName == "town.map";
-}
-bool OnJournalTab() { return DriverRun::RegionAt(8, 16, 152, 160, 32); }
-
-class Playthrough : public RoutePlayer {
+class Playthrough : public StoryPlayer {
  public:
   // Walks with Up held until row y is reached, then lets go.
   void WalkTo(int y) {
@@ -47,14 +42,6 @@ class Playthrough : public RoutePlayer {
       return false;
     });
   }
-  // Waits the given frames (a typed window finishing), then compares the frame.
-  void GoldenAfter(int frames, const std::string& file) {
-    auto from = std::make_shared<int32_t>(0);
-    Then("", [this, from] { *from = Frame(); });
-    WaitFor("settled", [this, from, frames] { return Frame() >= *from + frames; });
-    Then("frame " + file, [this, file] { golden::ExpectMatchesGolden(Picture(), "e2e/" + file); });
-  }
-
   // The tutorial battle's lesson and the kill, with the mouse.
   void FightTheTutorialBattle() {
     WaitFor("the tutorial battle",
@@ -92,46 +79,11 @@ class Playthrough : public RoutePlayer {
     WaitFor("back on the map", [] { return Exploring() && TutorialInputCooldown == 0; });
   }
 
-  // From exploring (or the town): the bag, the notebook in its corner, the journal tab, and
-  // the page written (another one than the last used, when overwritten, after the
-  // question); ends on the journal tab.
-  void SaveOnPage(int page, bool overwrite = false) {
-    RightClickUntil("the bag",
-                    [] { return RegionAt(0, 16, 48, 32, 16) && RegionAt(1, 48, 48, 32, 16); });
-    const float corner = float(16 + 16 * 3 + 8);
-    ClickAt(corner, float(64 + 16 * 3 + 8));
-    WaitFor("the notebook", [] { return RegionAt(0, 16, 16, 32, 32); });
-    ClickAt(128, 32);
-    WaitFor("the journal tab", OnJournalTab);
-    ClickAt(88, float(72 + 32 * page));
-    if (overwrite) {  // asked first, with the answer above the cursor
-      WaitFor("overwrite?", [page] { return RegionAt(9, 56, 48 + 32 * page, 64, 16); });
-      ClickAt(88, float(56 + 32 * page));  // "上書き"
-    }
-    WaitFor("written", [page] { return JournalIndex.CurrentJournalPage == page; });
-  }
-  static bool InBag() { return RegionAt(0, 16, 48, 32, 16) && RegionAt(1, 48, 48, 32, 16); }
-  // In the bag: a click on the item, and one on the "装備" button that opens under the
-  // cursor.
-  void Equip(int16_t code) {
-    Repeat("to the item", [this, code] {
-      for (int c = 0; c < 6; ++c)
-        for (int r = 0; r < 6; ++r)
-          if (GameState.BagGrid(size_t(c), size_t(r)) == code)
-            return MouseToward(machine, float(16 + 16 * c + 8), float(64 + 16 * r + 8));
-      ADD_FAILURE() << "no item " << code << " in the bag";
-      return true;
-    });
-    Click();
-    WaitFor("the button", [] { return HotspotTable[2].Active == -1; });
-    ClickUntil("equipped", [code] { return InBag() && GameState.EquippedWeapon == code; });
-  }
   // The skill points spent in the notebook's status tab, as far as they go: the sword up
-  // to `sword`, the shield up to `shield`, then the damage reduction; a weapon equipped
-  // first when given. From exploring, or from the town's menu.
-  void SpendSkillPoints(int sword, int shield, int16_t weapon = -1, bool town = false) {
-    RightClickUntil("the bag", InBag);
-    if (weapon >= 0) Equip(weapon);
+  // to `sword`, the shield up to `shield`, then the damage reduction (the story player's
+  // own spending leaves the shield be). From exploring, or from the town's menu.
+  void RaiseSwordShieldReduction(int sword, int shield) {
+    RightClickUntil("the bag", BagShown);
     // The notebook in its corner, clear of the equip button's region.
     MoveTo(float(16 + 16 * 3 + 8), float(64 + 16 * 3 + 8));
     WaitFor("the notebook's corner", [] { return HoveredHotspot == 255; });
@@ -150,12 +102,7 @@ class Playthrough : public RoutePlayer {
                [shield, shortOf] { return GameState.SkillLevel[1] >= shield || shortOf(1); });
     MoveTo(150, 88 + 48);
     ClickUntil("the reduction raised", [shortOf] { return shortOf(3); });
-    RightClickUntil("back",
-                    [town] { return town ? InTown() : Exploring() && RoutePlayer::AtRest(); });
-  }
-  GameStateType SavedPage(int page) const {
-    const std::string bytes = ReadFile("save/save0" + std::to_string(page) + ".dlq");
-    return ParseGameState(std::vector<uint8_t>(bytes.begin(), bytes.end()), "page");
+    RightClickUntil("back", BackFromTheBag);
   }
   static int CountInBag(const GameStateType& g, int16_t code) {
     return int(std::count(g.BagGrid.Items.begin(), g.BagGrid.Items.end(), code));
@@ -216,10 +163,7 @@ class Playthrough : public RoutePlayer {
 
   // Continued from page 0: back up the vaults' stairs to the town, saved on page 1 there.
   void SecondSegment() {
-    WaitFor("title", OnTitle);
-    ClickAt(40, 205);
-    WaitFor("pages", OnContinueScreen);
-    ClickAt(160, 64);
+    ContinueFrom(0);
     WaitFor("the vaults again",
             [] { return GameState.CurrentMapName == "000.map" && Exploring(); });
     Then("where page 0 left him", [] {
@@ -253,10 +197,7 @@ class Playthrough : public RoutePlayer {
   // Continued from page 1 in the town: the station offers the vaults alone so early, and
   // the trip there goes straight in; saved on page 2 at the arrival.
   void ThirdSegment() {
-    WaitFor("title", OnTitle);
-    ClickAt(40, 205);
-    WaitFor("pages", OnContinueScreen);
-    ClickAt(160, 64 + 48);
+    ContinueFrom(1);
     WaitFor("town", [] { return InTown() && GlideIndex == 255; });
     Then("no map to resume", [] { EXPECT_EQ(ResumeFlag, 0); });
     MoveTo(48, 72);
@@ -294,10 +235,7 @@ class Playthrough : public RoutePlayer {
   // fighting what comes; the skill points spent before the first boss, the boss won, and
   // the stairs up to the town, which open the station's second destination; page 3.
   void FourthSegment() {
-    WaitFor("title", OnTitle);
-    ClickAt(40, 205);
-    WaitFor("pages", OnContinueScreen);
-    ClickAt(160, 64 + 96);
+    ContinueFrom(2);
     WaitFor("the vaults", [] { return GameState.CurrentMapName == "000.map" && Exploring(); });
     UseObject(24, [] { return InTown() && GlideIndex == 255; });
     Then("the warp point", [] {
@@ -323,7 +261,8 @@ class Playthrough : public RoutePlayer {
       EXPECT_EQ(GameState.StoryStage, 0);
     });
     UseObject(2, [] { return MapEvents[2].Present == 0 && AtRest() && Exploring(); });
-    SpendSkillPoints(8, 1, 2);  // the bronze sword of the chest
+    Equip(2);  // the bronze sword of the chest
+    RaiseSwordShieldReduction(8, 1);
     UseObject(13, [] {
       return GameState.StoryStage == 2 && MapEvents[13].Present == 0 && AtRest() && Exploring();
     });
@@ -357,10 +296,7 @@ class Playthrough : public RoutePlayer {
   // deep vaults and their boss, and the stairs up to the town, which open the third
   // destination; saved over page 0, the journal holding four.
   void FifthSegment() {
-    WaitFor("title", OnTitle);
-    ClickAt(40, 205);
-    WaitFor("pages", OnContinueScreen);
-    ClickAt(160, 64 + 144);
+    ContinueFrom(3);
     WaitFor("town", [] { return InTown() && GlideIndex == 255; });
     MoveTo(48, 72);
     ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
@@ -389,7 +325,7 @@ class Playthrough : public RoutePlayer {
       EXPECT_GT(GameState.ArmourDurability[GameState.EquippedArmour], 0);
     });
     TakeExitTo("town.map");
-    SaveOnPage(0, true);
+    SaveOnPage(0);
     Then("page 0 read back", [this] {
       const GameStateType g = SavedPage(0);
       EXPECT_EQ(g.CurrentMapName, "town.map");
@@ -413,12 +349,9 @@ class Playthrough : public RoutePlayer {
   // vaults to 019, the library (200-220), the temple (301-314, 317-320) and the
   // sanctuary's first halls (400, 401); saved over page 1 there.
   void SixthSegment() {
-    WaitFor("title", OnTitle);
-    ClickAt(40, 205);
-    WaitFor("pages", OnContinueScreen);
-    ClickAt(160, 64);
+    ContinueFrom(0);
     WaitFor("town", [] { return InTown() && GlideIndex == 255; });
-    SpendSkillPoints(20, 10, -1, true);
+    RaiseSwordShieldReduction(20, 10);
     MoveTo(48, 72);
     ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
     WaitFor("glide", [] { return GlideIndex == 255; });
@@ -439,7 +372,7 @@ class Playthrough : public RoutePlayer {
           "307.map", "308.map", "309.map", "310.map", "311.map", "312.map", "313.map", "314.map",
           "317.map", "318.map", "319.map", "320.map", "400.map", "401.map"})
       TakeExitTo(map);
-    SaveOnPage(1, true);
+    SaveOnPage(1);
     Then("page 1 read back", [this] {
       const GameStateType g = SavedPage(1);
       EXPECT_EQ(g.CurrentMapName, "401.map");
@@ -465,14 +398,11 @@ class Playthrough : public RoutePlayer {
   // its guardian, its glowing floor to the inner shrine, the shrine's four guardians and
   // the obelisk's ride to the void; saved on page 1 there.
   void SeventhSegment() {
-    WaitFor("title", OnTitle);
-    ClickAt(40, 205);
-    WaitFor("pages", OnContinueScreen);
-    ClickAt(160, 64 + 48);
+    ContinueFrom(1);
     WaitFor("the sanctuary", [] {
       return GameState.CurrentMapName == "401.map" && Exploring() && RoutePlayer::AtRest();
     });
-    SpendSkillPoints(40, 20);
+    RaiseSwordShieldReduction(40, 20);
     TakeExitTo("402.map");
     TakeExitTo("421.map");
     FightEnemies("the shrine's guardians", {0, 1, 2, 3});
@@ -498,9 +428,38 @@ class Playthrough : public RoutePlayer {
     CloseWindow();
     EXPECT_EQ(RunGameToEnd(60000), 0);
   }
+
+  // Continued from page 1 on the void: the gate of light, the final confrontation won, the
+  // ending report, the staff roll and the clear results; the clear data written on page 2.
+  void EighthSegment() {
+    FinalSegmentFromTheVoid(1, 2, "playthrough_8");
+    Then("the clear page read back", [this] {
+      const GameStateType g = SavedPage(2);
+      const GameStateType before = SavedPage(1);
+      EXPECT_EQ(g.KillCount, before.KillCount + 1);  // the final heart
+      EXPECT_EQ(g.ReportMedals, (std::array<int16_t, 11>{0, 0, 0, 0, 0, 0, 1}));
+      EXPECT_EQ(g.Coins, before.Coins);
+      EXPECT_EQ(g.SkillLevel, before.SkillLevel);
+      EXPECT_EQ(g.BagGrid.Items, before.BagGrid.Items);
+      EXPECT_EQ(JournalIndex.JournalPageChapters[2], 6);
+      EXPECT_EQ(SavedPage(1).CurrentMapName, "500.map");  // the page continued from stays
+    });
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(100000), 0);
+  }
+
+  // Continued from the clear data on page 2: the second round, saved on page 3 in the town.
+  void NinthSegment() {
+    SecondRoundFromTheClearPage(2, 3, "playthrough_9");
+    Then("the second round's medals", [this] {
+      EXPECT_EQ(SavedPage(3).ReportMedals, (std::array<int16_t, 11>{0, 0, 0, 0, 0, 0, 1}));
+    });
+    CloseWindow();
+    EXPECT_EQ(RunGameToEnd(20000), 0);
+  }
 };
 
-TEST_F(Playthrough, FromTheTitleThroughTheVaultsTheLibraryTheTempleAndTheSanctuaryToTheVoid) {
+TEST_F(Playthrough, FromTheTitleToTheClearDataAndASecondRound) {
   {
     SCOPED_TRACE("segment 1");
     FirstSegment();
@@ -540,6 +499,18 @@ TEST_F(Playthrough, FromTheTitleThroughTheVaultsTheLibraryTheTempleAndTheSanctua
   {
     SCOPED_TRACE("segment 7");
     SeventhSegment();
+  }
+  ASSERT_FALSE(HasFailure());
+  StartProgramAgain();
+  {
+    SCOPED_TRACE("segment 8");
+    EighthSegment();
+  }
+  ASSERT_FALSE(HasFailure());
+  StartProgramAgain();
+  {
+    SCOPED_TRACE("segment 9");
+    NinthSegment();
   }
 }
 
