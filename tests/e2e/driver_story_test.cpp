@@ -222,20 +222,6 @@ TEST_F(DriverStory, TheFinalBattleLostThrowsThePlayerBack) {
   golden::ExpectMatchesGolden(*message, "e2e/story_final_lost.png");
 }
 
-// Which face cell of slot 3 the frame shows at (112, 64), or -1.
-int FaceCell(const gfx::Surface& frame) {
-  const gfx::Surface& faces = PictureSlot[3];
-  if (faces.Width != 480) return -1;
-  for (int cell = 0; cell < 5; ++cell) {
-    bool same = true;
-    for (int y = 4; y < 128 && same; y += 9)
-      for (int x = 3; x < 96 && same; x += 7)
-        same = frame.Row(2 * (64 + y))[2 * (112 + x)] == faces.Row(y)[cell * 96 + x];
-    if (same) return cell;
-  }
-  return -1;
-}
-
 // The merchant: his face changes through cells 0, 0, 1, 1, 2, 2, 3, 3, 4; the island's
 // history is told over full-screen pictures; the fight after it is counted.
 TEST_F(DriverStory, TheMerchantsConversation) {
@@ -244,7 +230,7 @@ TEST_F(DriverStory, TheMerchantsConversation) {
   ClickThrough([&](const gfx::Surface& frame) {
     // The fight itself is left by Esc: it counts whatever its end.
     if (BossBattleStarted()) machine->SetKey(0x01, true);
-    const int cell = FaceCell(frame);
+    const int cell = FaceCell(frame, PictureSlot[3]);
     cells.push_back(cell);
     const bool told = std::find(cells.begin(), cells.end(), 4) != cells.end();
     if (!story && told && cell == -1 && PictureSlot[1].Width == 320 &&

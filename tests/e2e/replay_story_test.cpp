@@ -62,19 +62,6 @@ GameStateType MerchantPage() {
   return g;
 }
 
-// Which face cell of the merchant's picture `faces` the frame shows at (112, 64), or -1.
-int FaceCell(const gfx::Surface& frame, const gfx::Surface& faces) {
-  if (faces.Width != 480) return -1;
-  for (int cell = 0; cell < 5; ++cell) {
-    bool same = true;
-    for (int y = 4; y < 128 && same; y += 9)
-      for (int x = 3; x < 96 && same; x += 7)
-        same = frame.Row(2 * (64 + y))[2 * (112 + x)] == faces.Row(y)[cell * 96 + x];
-    if (same) return cell;
-  }
-  return -1;
-}
-
 bool White(const gfx::Surface& f) {
   for (int y = 0; y < f.Height; ++y)
     for (int x = 0; x < f.Width; ++x)

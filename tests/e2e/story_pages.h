@@ -1,6 +1,6 @@
 #pragma once
 // The journal pages the story runs continue from the title, planted in a copied
-// installation.
+// installation, and what the story runs read off their frames.
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "common/record_io.h"
 #include "dungeon/map_files.h"
+#include "platform/gfx/surface.h"
 #include "shell/game_state.h"
 #include "shell/journal.h"
 #include "shell/journal_index.h"
@@ -54,6 +55,19 @@ inline void Plant(const test_support::TempProgramFolder& folder, const GameState
   EnemyPlacementList enemies = ParseEnemyPlacements(bytes, shrine);
   for (int e = 0; e < 4; ++e) enemies[size_t(e)].Active = 0;
   folder.Write(shrine, EnemyPlacementBytes(enemies));
+}
+
+// Which face cell of the merchant's picture `faces` the frame shows at (112, 64), or -1.
+inline int FaceCell(const gfx::Surface& frame, const gfx::Surface& faces) {
+  if (faces.Width != 480) return -1;
+  for (int cell = 0; cell < 5; ++cell) {
+    bool same = true;
+    for (int y = 4; y < 128 && same; y += 9)
+      for (int x = 3; x < 96 && same; x += 7)
+        same = frame.Row(2 * (64 + y))[2 * (112 + x)] == faces.Row(y)[cell * 96 + x];
+    if (same) return cell;
+  }
+  return -1;
 }
 
 }  // namespace driver_test
