@@ -1,7 +1,7 @@
-// The game played from the title on the sample installation, in segments: each segment is
-// a start of the program that continues from the journal page the one before it saved
-// through the notebook, with scripted input; each reads its saved page back and compares
-// its last frame.
+// The game played from the title to the clear data and a second round on the sample
+// installation, in segments: each segment is a start of the program that continues from
+// the journal page the one before it saved through the notebook, with scripted input; each
+// reads its saved page back and compares its last frame.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -436,7 +436,8 @@ class Playthrough : public StoryPlayer {
     Then("the clear page read back", [this] {
       const GameStateType g = SavedPage(2);
       const GameStateType before = SavedPage(1);
-      EXPECT_EQ(g.KillCount, before.KillCount + 1);  // the final heart
+      EXPECT_EQ(g.KillCount, before.KillCount + 1);  // the final heart, and its points
+      EXPECT_EQ(g.SkillPoints, before.SkillPoints + 300);
       EXPECT_EQ(g.ReportMedals, (std::array<int16_t, 11>{0, 0, 0, 0, 0, 0, 1}));
       EXPECT_EQ(g.Coins, before.Coins);
       EXPECT_EQ(g.SkillLevel, before.SkillLevel);
