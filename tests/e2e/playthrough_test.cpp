@@ -402,6 +402,8 @@ class Playthrough : public StoryPlayer {
     WaitFor("the sanctuary", [] {
       return GameState.CurrentMapName == "401.map" && Exploring() && RoutePlayer::AtRest();
     });
+    auto carried = std::make_shared<GameStateType>();
+    Then("the bag carried", [this, carried] { *carried = SavedPage(1); });
     RaiseSwordShieldReduction(40, 20);
     TakeExitTo("402.map");
     TakeExitTo("421.map");
@@ -411,7 +413,7 @@ class Playthrough : public StoryPlayer {
              Exploring();
     });
     SaveOnPage(1);
-    Then("page 1 read back", [this] {
+    Then("page 1 read back", [this, carried] {
       const GameStateType g = SavedPage(1);
       EXPECT_EQ(g.CurrentMapName, "500.map");
       EXPECT_EQ(g.PlayerTileX, 10);
@@ -421,6 +423,7 @@ class Playthrough : public StoryPlayer {
       EXPECT_EQ(g.KillCount, 67);  // the garden's guardian and the shrine's four among them
       EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{34, 12, 1, 11}));
       EXPECT_EQ(g.Coins, 1500);
+      EXPECT_EQ(g.BagGrid.Items, carried->BagGrid.Items);  // no chest on the way
       EXPECT_GT(g.ArmourDurability[g.EquippedArmour], 0);
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 1);
     });
