@@ -1,7 +1,7 @@
-// The game played from the title on the sample installation, in segments: each segment is
-// a start of the program that continues from the journal page the one before it saved
-// through the notebook, with scripted input; each reads its saved page back and compares
-// its last frame.
+// The game played from the title to the clear data and a second round on the sample
+// installation, in segments: each segment is a start of the program that continues from
+// the journal page the one before it saved through the notebook, with scripted input; each
+// reads its saved page back and compares its last frame.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -402,6 +402,8 @@ class Playthrough : public StoryPlayer {
     WaitFor("the sanctuary", [] {
       return GameState.CurrentMapName == "401.map" && Exploring() && RoutePlayer::AtRest();
     });
+    auto carried = std::make_shared<GameStateType>();
+    Then("the bag carried", [this, carried] { *carried = SavedPage(1); });
     RaiseSwordShieldReduction(40, 20);
     TakeExitTo("402.map");
     TakeExitTo("421.map");
@@ -411,7 +413,7 @@ class Playthrough : public StoryPlayer {
              Exploring();
     });
     SaveOnPage(1);
-    Then("page 1 read back", [this] {
+    Then("page 1 read back", [this, carried] {
       const GameStateType g = SavedPage(1);
       EXPECT_EQ(g.CurrentMapName, "500.map");
       EXPECT_EQ(g.PlayerTileX, 10);
@@ -421,6 +423,7 @@ class Playthrough : public StoryPlayer {
       EXPECT_EQ(g.KillCount, 67);  // the garden's guardian and the shrine's four among them
       EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{34, 12, 1, 11}));
       EXPECT_EQ(g.Coins, 1500);
+      EXPECT_EQ(g.BagGrid.Items, carried->BagGrid.Items);  // no chest on the way
       EXPECT_GT(g.ArmourDurability[g.EquippedArmour], 0);
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 1);
     });
@@ -436,7 +439,8 @@ class Playthrough : public StoryPlayer {
     Then("the clear page read back", [this] {
       const GameStateType g = SavedPage(2);
       const GameStateType before = SavedPage(1);
-      EXPECT_EQ(g.KillCount, before.KillCount + 1);  // the final heart
+      EXPECT_EQ(g.KillCount, before.KillCount + 1);  // the final heart, and its points
+      EXPECT_EQ(g.SkillPoints, before.SkillPoints + 300);
       EXPECT_EQ(g.ReportMedals, (std::array<int16_t, 11>{0, 0, 0, 0, 0, 0, 1}));
       EXPECT_EQ(g.Coins, before.Coins);
       EXPECT_EQ(g.SkillLevel, before.SkillLevel);
