@@ -200,9 +200,7 @@ class Playthrough : public StoryPlayer {
     ContinueFrom(1);
     WaitFor("town", [] { return InTown() && GlideIndex == 255; });
     Then("no map to resume", [] { EXPECT_EQ(ResumeFlag, 0); });
-    MoveTo(48, 72);
-    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
-    WaitFor("glide", [] { return GlideIndex == 255; });
+    OpenTheStation();
     Then("one destination", [] {
       EXPECT_EQ(StationEntries(GameState.StationCode).size(), 1u);
       EXPECT_EQ(HotspotTable[1].Active, 0);
@@ -243,9 +241,7 @@ class Playthrough : public StoryPlayer {
       EXPECT_EQ(GameState.WarpReturnX, 11);
       EXPECT_EQ(GameState.WarpReturnY, 2);
     });
-    MoveTo(48, 72);
-    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
-    WaitFor("glide", [] { return GlideIndex == 255; });
+    OpenTheStation();
     ClickAt(196, 24);  // "ワープ元へ戻る"
     WaitFor("back at the crystal", [] {
       return GameState.CurrentMapName == "000.map" && Exploring() && GameState.PlayerTileX == 11 &&
@@ -298,9 +294,7 @@ class Playthrough : public StoryPlayer {
   void FifthSegment() {
     ContinueFrom(3);
     WaitFor("town", [] { return InTown() && GlideIndex == 255; });
-    MoveTo(48, 72);
-    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
-    WaitFor("glide", [] { return GlideIndex == 255; });
+    OpenTheStation();
     Then("two destinations and the warp", [] {
       EXPECT_EQ(StationEntries(GameState.StationCode).size(), 2u);
       EXPECT_EQ(HotspotTable[3].Active, -1);
@@ -352,9 +346,7 @@ class Playthrough : public StoryPlayer {
     ContinueFrom(0);
     WaitFor("town", [] { return InTown() && GlideIndex == 255; });
     RaiseSwordShieldReduction(20, 10);
-    MoveTo(48, 72);
-    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
-    WaitFor("glide", [] { return GlideIndex == 255; });
+    OpenTheStation();
     Then("three destinations and the warp", [] {
       EXPECT_EQ(StationEntries(GameState.StationCode).size(), 3u);
       EXPECT_EQ(HotspotTable[3].Active, -1);

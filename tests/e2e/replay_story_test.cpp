@@ -283,10 +283,7 @@ class ReplayStory : public ::testing::Test {
     ASSERT_EQ(picture.Width, 640);
     golden::ExpectMatchesGolden(picture, "e2e/replay_story_" + golden + ".png");
   }
-  GameStateType Page(int page) const {
-    std::ifstream in(folder_.Dat("save/save0" + std::to_string(page) + ".dlq"), std::ios::binary);
-    return ParseGameState(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), "page");
-  }
+  GameStateType Page(int page) const { return ReadSavedPage(folder_, page); }
 
   test_support::TempProgramFolder folder_{"replay_story"};
 };

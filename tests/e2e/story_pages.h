@@ -17,6 +17,12 @@
 
 namespace driver_test {
 
+// Journal page `page` as the game wrote it into the installation.
+inline GameStateType ReadSavedPage(const test_support::TempProgramFolder& folder, int page) {
+  std::ifstream in(folder.Dat("save/save0" + std::to_string(page) + ".dlq"), std::ios::binary);
+  return ParseGameState(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), "page");
+}
+
 // A late-game player at (x, y) facing f on `map`, without armour.
 inline GameStateType LatePage(const std::string& map, uint8_t x, uint8_t y, uint8_t f) {
   GameStateType g = test_support::SavableState(map);

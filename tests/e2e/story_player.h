@@ -21,6 +21,7 @@
 #include "shell/game_state.h"
 #include "shell/journal_index.h"
 #include "shell/station.h"
+#include "story_pages.h"
 #include "support/golden_png.h"
 #include "town/bag_grid.h"
 #include "town/notebook.h"
@@ -321,11 +322,16 @@ class StoryPlayer : public RoutePlayer {
     });
   }
 
-  // --- pages ---
-  GameStateType SavedPage(int page) const {
-    const std::string bytes = ReadFile("save/save0" + std::to_string(page) + ".dlq");
-    return ParseGameState(std::vector<uint8_t>(bytes.begin(), bytes.end()), "page");
+  // From the town menu to the station, once its cursor has glided onto the first
+  // destination.
+  void OpenTheStation() {
+    MoveTo(48, 72);
+    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
+    WaitFor("glide", [] { return GlideIndex == 255; });
   }
+
+  // --- pages ---
+  GameStateType SavedPage(int page) const { return ReadSavedPage(*folder, page); }
   void ContinueFrom(int page) {
     WaitFor("title", OnTitle);
     ClickAt(40, 205);
@@ -385,8 +391,7 @@ class StoryPlayer : public RoutePlayer {
       *clears = GameState.ReportMedals[6];
     });
     RepairAtTheSmith();
-    MoveTo(48, 72);
-    ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
+    OpenTheStation();
     Until(nullptr, "the cursor on the first destination", [] {
       return GlideIndex == 255 && CursorX == 74 && CursorY == 24 && RegionAt(2, 16, 48, 112, 16);
     });
