@@ -215,6 +215,9 @@ void TestWallAgainst(const BattleShot& s);
 bool ResolveEnemyShots(bool (*hit)(const BattleShot&));
 // A player shot's damage to a foe: its element rate and magic rate, one random draw.
 int32_t ShotDamageAgainst(const EnemyRecord& e, const BattleShot& s);
+// The shot centred on (cx, cy) strikes a foe with hit points hp: the damage taken off, then
+// its flash and number, or the sparks and sound of a shot that does nothing.
+void StrikeWithShot(int16_t& hp, const EnemyRecord& e, const BattleShot& s, float cx, float cy);
 int32_t SwordDamageAgainst(const EnemyRecord& e, bool armourBroken);
 void OnShieldBlock(int16_t shot);
 void OnPlayerHit();

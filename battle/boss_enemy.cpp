@@ -333,15 +333,7 @@ uint8_t BossResolveCollisions() {
       BossSlot& slot = BossSlots.Slot[size_t(i)];
       if (slot.Active != -1 || !Contains(slot, cx, cy)) continue;
       const EnemyRecord& e = BossEnemyData[size_t(i)];
-      const int32_t d = ShotDamageAgainst(e, s);
-      slot.HP = Narrow(int64_t(slot.HP) - d);
-      if (d != 0) {
-        BossSpawnHitFlash(cx, cy);
-        BossSpawnDamageNumber(CInt(cx), CInt(cy), Narrow(d));
-      } else {
-        PlaySound(14);
-        BossSpawnSparks(cx, cy);
-      }
+      StrikeWithShot(slot.HP, e, s, cx, cy);
       if (slot.HP < 1) result = 0;
     }
   }

@@ -117,6 +117,18 @@ int32_t ShotDamageAgainst(const EnemyRecord& e, const BattleShot& s) {
   return CLng((Int(20 * Rnd()) + 90) / 100.0 * (rate * s.Damage) * (e.MagicRate / 100.0));
 }
 
+void StrikeWithShot(int16_t& hp, const EnemyRecord& e, const BattleShot& s, float cx, float cy) {
+  const int32_t d = ShotDamageAgainst(e, s);
+  hp = Narrow(int64_t(hp) - d);
+  if (d != 0) {
+    SpawnHitFlash(cx, cy);
+    SpawnDamageNumber(CInt(cx), CInt(cy), Narrow(d));
+  } else {
+    PlaySound(14);
+    SpawnSparks(cx, cy);
+  }
+}
+
 int32_t SwordDamageAgainst(const EnemyRecord& e, bool armourBroken) {
   const BattleStateType& b = Battle();
   const WeaponRecord& w = WornWeapon();
@@ -156,15 +168,7 @@ uint8_t ResolveCollisions() {
     const float cx = s.X + 16, cy = s.Y + 16;
     if (b.EnemyX <= cx && cx <= b.EnemyX + b.EnemyWidth && b.EnemyY <= cy &&
         cy <= b.EnemyY + b.EnemyHeight) {
-      const int32_t d = ShotDamageAgainst(e, s);
-      b.EnemyHP = Narrow(int64_t(b.EnemyHP) - d);
-      if (d != 0) {
-        SpawnHitFlash(cx, cy);
-        SpawnDamageNumber(CInt(cx), CInt(cy), Narrow(d));
-      } else {
-        PlaySound(14);
-        SpawnSparks(cx, cy);
-      }
+      StrikeWithShot(b.EnemyHP, e, s, cx, cy);
       if (b.EnemyHP < 1) result = 0;
     }
   }
