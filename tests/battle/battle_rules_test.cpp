@@ -101,7 +101,7 @@ TEST_F(BattleRulesTest, DecayWearsTheArmourDownToOneHitPointAndNoFurther) {
   EXPECT_EQ(*std::min_element(hp.begin(), hp.end()), 1);
   // A frame takes at most one point: the loss comes now and then, not all at once.
   for (size_t i = 1; i < hp.size(); ++i) EXPECT_LE(hp[i - 1] - hp[i], 1) << i;
-  EXPECT_GT(std::find(hp.begin(), hp.end(), 1) - hp.begin(), 30);
+  EXPECT_GT(std::find(hp.begin(), hp.end(), 1) - hp.begin(), 30);  // three losses at 1 in 50
   EXPECT_EQ(GameState.ArmourDurability[2], 0);
   EXPECT_EQ(GameState.ArmourDecay[2], 1);
 }
@@ -137,7 +137,6 @@ TEST_F(BattleRulesTest, TheRewardIsDoubledByTheAccessoryAndTripledByTheTitle) {
     GameState.SkillPoints = 150;
     GameState.ExperienceTotal = 0;
     ScriptOneSwingWin();
-    machine->SetButtons(false, false);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(QuitToTitle, 0);
     EXPECT_EQ(GameState.SkillPoints, 150 + c.Reward);
