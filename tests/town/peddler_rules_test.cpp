@@ -85,91 +85,48 @@ void Enlarged(uint8_t extent) {
 TEST_F(PeddlerRules, DeclinedEnlargedNothingForNowAndABuyBackThatFits) {
   struct Case {
     const char* What;
-    std::function<void()> SetUp;
+    uint8_t State, Stage, Extent;  // the peddler's state, the story stage, the bag's extent
+    bool Sold;                     // armour 4 sold, for the buy-back
     Answer How;
     std::vector<int16_t> Said;
-    std::function<void()> Check;
-  };
-  const auto kept = [](uint8_t state, uint8_t extent) {
-    return [state, extent] {
-      const GameStateType& g = GameState;
-      EXPECT_EQ(g.Coins, 5000);
-      EXPECT_EQ(g.FacilityProgress[3], state);
-      EXPECT_EQ(g.BagExtent, extent);
-      EXPECT_EQ(g.BagGrid(extent, extent), kNotebookCode);
-    };
+    std::function<void()> Bought;  // the checks after a purchase
   };
   const Case cases[] = {
-      {"the map declined with 買わない",
-       [] { GameState.FacilityProgress[3] = 2; },
-       Answer::kDecline,
-       {69, 61, 67},
-       [kept] {
-         kept(2, 3)();
-         EXPECT_EQ(GameState.StoryStage, 0);
-         EXPECT_EQ(GameState.MemoFound[13], 0);
-       }},
+      {"the map declined with 買わない", 2, 0, 3, false, Answer::kDecline, {69, 61, 67}, nullptr},
       {"the first bag declined with a right click",
-       [] {
-         GameState.FacilityProgress[3] = 3;
-         GameState.StoryStage = 2;
-       },
+       3,
+       2,
+       3,
+       false,
        Answer::kRightClick,
        {63, 67},
-       kept(3, 3)},
+       nullptr},
+      {"the first bag before its stage", 3, 1, 3, false, Answer::kNone, {70, 67}, nullptr},
+      {"the second bag before its stage", 4, 2, 4, false, Answer::kNone, {70, 67}, nullptr},
+      {"nothing sold to buy back", 5, 5, 5, false, Answer::kNone, {70, 67}, nullptr},
       {"the second bag bought",
-       [] {
-         GameState.FacilityProgress[3] = 4;
-         GameState.StoryStage = 3;
-         Enlarged(4);
-       },
+       4,
+       3,
+       4,
+       false,
        Answer::kBuy,
        {64, 65, 67},
        [] {
          const GameStateType& g = GameState;
-         EXPECT_EQ(g.Coins, 0);
          EXPECT_EQ(g.FacilityProgress[3], 5);
          EXPECT_EQ(g.BagExtent, 5);
          EXPECT_EQ(g.BagGrid(4, 4), kEmptyCell);
          EXPECT_EQ(g.BagGrid(5, 5), kNotebookCode);
        }},
-      {"the first bag before its stage",
-       [] {
-         GameState.FacilityProgress[3] = 3;
-         GameState.StoryStage = 1;
-       },
-       Answer::kNone,
-       {70, 67},
-       kept(3, 3)},
-      {"the second bag before its stage",
-       [] {
-         GameState.FacilityProgress[3] = 4;
-         GameState.StoryStage = 2;
-         Enlarged(4);
-       },
-       Answer::kNone,
-       {70, 67},
-       kept(4, 4)},
-      {"nothing sold to buy back",
-       [] {
-         GameState.FacilityProgress[3] = 5;
-         GameState.StoryStage = 5;
-         Enlarged(5);
-       },
-       Answer::kNone,
-       {70, 67},
-       kept(5, 5)},
       {"a buy-back that fits the bag",
-       [] {
-         GameState.FacilityProgress[3] = 5;
-         GameState.ArmourState[4] = 3;
-         Enlarged(5);
-       },
+       5,
+       5,
+       5,
+       true,
        Answer::kBuy,
        {99, 65, 67},
        [] {
          const GameStateType& g = GameState;
-         EXPECT_EQ(g.Coins, 0);
          EXPECT_EQ(g.ArmourState[4], 2);
          EXPECT_EQ(std::count(g.BagGrid.Items.begin(), g.BagGrid.Items.end(), int16_t(204)), 1);
        }},
@@ -178,11 +135,28 @@ TEST_F(PeddlerRules, DeclinedEnlargedNothingForNowAndABuyBackThatFits) {
     SCOPED_TRACE(c.What);
     SetUp();
     Converse(c.How);
-    Visit(c.SetUp);
+    Visit([&c] {
+      GameState.FacilityProgress[3] = c.State;
+      GameState.StoryStage = c.Stage;
+      if (c.Extent != 3) Enlarged(c.Extent);
+      if (c.Sold) GameState.ArmourState[4] = 3;
+    });
+    const GameStateType& g = GameState;
     EXPECT_EQ(said, c.Said);
     EXPECT_EQ(Plays(2), c.How == Answer::kDecline || c.How == Answer::kRightClick ? 1 : 0);
     EXPECT_EQ(Plays(27), c.How == Answer::kBuy ? 1 : 0);
-    c.Check();
+    if (c.Bought) {
+      EXPECT_EQ(g.Coins, 0);
+      c.Bought();
+    } else {
+      // Coins, the peddler, the story and the bag as they were.
+      EXPECT_EQ(g.Coins, 5000);
+      EXPECT_EQ(g.FacilityProgress[3], c.State);
+      EXPECT_EQ(g.StoryStage, c.Stage);
+      EXPECT_EQ(g.MemoFound[13], 0);
+      EXPECT_EQ(g.BagExtent, c.Extent);
+      EXPECT_EQ(g.BagGrid(c.Extent, c.Extent), kNotebookCode);
+    }
     TearDown();
   }
 }
