@@ -35,15 +35,16 @@ int OpeningStage(const std::string& map) {
 }
 
 // The scenes that raise the story stage, to the stage they raise it to; what follows one
-// in a script happens only at that stage.
+// in a script happens only at that stage. (Stages 1 and 3, raised by the bar's map and by
+// entering the deep vaults, open nothing of their own.)
 const std::map<std::string, int> kStageScenes = {{"0", 2}, {"5", 4}, {"8", 5}};
 // The scenes that change the map: the obelisk, and the final battle lost.
 const std::map<std::string, std::pair<std::string, std::pair<int, int>>> kSceneExits = {
     {"8", {"500", {10, 18}}}, {"9", {"421", {9, 10}}}};
 
-// What each script variable may hold; nothing = any value. The scripts alone change
-// the variables they set; the game's own code changes these (the puzzles' rows and
-// flags, the scenes' and the battles' counters), so a script may find any value there.
+// What each script variable may hold; nothing = any value. A variable only scripts set
+// starts at 0 and holds what they set; the game's own code changes these (the puzzles'
+// rows and flags, the scenes' and the battles' counters), so any value may be found there.
 using Values = std::array<std::optional<std::set<int16_t>>, 31>;
 Values NewGameValues() {
   Values v;
