@@ -163,30 +163,32 @@ std::set<std::string> Walk(int stage, std::map<std::string, Map>& maps) {
   std::map<std::string, std::set<std::pair<int, int>>> arrivals = {{"099", {{9, 2}}},
                                                                    {"000", {{9, 2}}}};
   std::map<std::string, std::set<int>> removed;
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (const Entry& station : {Entry{"021", 8, 3}, Entry{"035", 10, 3}})
-      if (arrivals.contains(station.Map))
-        changed = arrivals[station.Map].insert({station.X, station.Y}).second || changed;
-    std::vector<std::string> names;
-    for (const auto& [name, cells] : arrivals) names.push_back(name);
-    for (const std::string& name : names) {
-      const Map& m = loaded(name);
-      auto events = m.Events;
-      for (int k : removed[name]) events[size_t(k)].Present = 0;
-      std::set<std::pair<int, int>> reach;
-      for (const auto& [x, y] : arrivals[name]) reach.merge(Reachable(m.Cells, events, x, y));
-      for (int i = 0; i < kMapEventCount; ++i) {
-        if (!Runs(m.Events, i, reach)) continue;
-        Outcome o;
-        Follow(m.Events[size_t(i)], stage, vals, 0, false, o);
-        for (const Entry& e : o.Exits)
-          changed = arrivals[e.Map].insert({e.X, e.Y}).second || changed;
-        for (const auto& [v, k] : o.Sets)
-          if (vals[size_t(v)]) changed = vals[size_t(v)]->insert(k).second || changed;
-        for (int k : o.Removes) changed = removed[name].insert(k).second || changed;
-      }
+  // The maps to walk again: newly entered, or something they depend on changed.
+  std::set<std::string> todo = {"099", "000"};
+  while (!todo.empty()) {
+    const std::string name = *todo.begin();
+    todo.erase(todo.begin());
+    const Map& m = loaded(name);
+    auto events = m.Events;
+    for (int k : removed[name]) events[size_t(k)].Present = 0;
+    std::set<std::pair<int, int>> reach;
+    for (const auto& [x, y] : arrivals[name]) reach.merge(Reachable(m.Cells, events, x, y));
+    for (int i = 0; i < kMapEventCount; ++i) {
+      if (!Runs(m.Events, i, reach)) continue;
+      Outcome o;
+      Follow(m.Events[size_t(i)], stage, vals, 0, false, o);
+      for (const Entry& e : o.Exits)
+        if (arrivals[e.Map].insert({e.X, e.Y}).second) todo.insert(e.Map);
+      for (const auto& [v, k] : o.Sets)
+        if (vals[size_t(v)] && vals[size_t(v)]->insert(k).second)
+          for (const auto& [other, cells] : arrivals) todo.insert(other);
+      for (int k : o.Removes)
+        if (removed[name].insert(k).second) todo.insert(name);
     }
+    for (const Entry& station : {Entry{"021", 8, 3}, Entry{"035", 10, 3}})
+      if (arrivals.contains(station.Map) &&
+          arrivals[station.Map].insert({station.X, station.Y}).second)
+        todo.insert(station.Map);
   }
   std::set<std::string> reached;
   for (const auto& [name, cells] : arrivals) reached.insert(name);
