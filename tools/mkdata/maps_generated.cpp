@@ -1,7 +1,8 @@
 // \dat\dat\map\: the plain maps of the world that have no hand-made source, laid out from
 // a fixed seed: a few rooms joined by corridors, stairs (command 0) to the neighbouring
-// maps, enemies of the area and a chest or two. A map with a content/maps source is never
-// generated; stairs into such a map land on its arrival cell and it keeps its own exits.
+// maps (a few sealed until the story opens them), enemies of the area and a chest or two. A map
+// with a content/maps source is never generated; stairs into such a map land on its arrival cell
+// and it keeps its own exits.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -173,11 +174,11 @@ struct Gate {
   int Variable;
   const char* Shut;
 };
+constexpr const char* kVaultsSeal =
+    "階段は古い封印に閉ざされている。\\墓所の守護像が、この封印を守っているようだ。@";
 constexpr Gate kGates[] = {
-    {"023", "024", 25,
-     "階段は古い封印に閉ざされている。\\墓所の守護像が、この封印を守っているようだ。@"},
-    {"023", "025", 25,
-     "階段は古い封印に閉ざされている。\\墓所の守護像が、この封印を守っているようだ。@"},
+    {"023", "024", 25, kVaultsSeal},
+    {"023", "025", 25, kVaultsSeal},
     {"008", "100", 25,
      "洞窟へ降りる道は、古い封印に閉ざされている。\\墓所の守護像が、この封印を守っているようだ。@"},
     {"019", "200", 26,
@@ -344,6 +345,13 @@ void WriteGeneratedMaps(const fs::path& content, const fs::path& dat) {
     if (fromHand && toHand) continue;
     if (!fromHand) neighbours[l.From].push_back(l.To);
     if (!toHand) neighbours[l.To].push_back(l.From);
+  }
+  for (const Gate& gate : kGates) {
+    const bool stairs = std::any_of(links.begin(), links.end(), [&](const Link& l) {
+      return l.From == gate.From && l.To == gate.To && !handMade(gate.From);
+    });
+    if (!stairs)
+      throw DataError(std::string(gate.From) + ".map: no stairs to " + gate.To + ".map to seal");
   }
   std::map<std::string, Generated> maps;
   for (const std::string& name : WorldMaps()) {
