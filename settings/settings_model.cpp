@@ -1,6 +1,7 @@
 #include "settings/settings_model.h"
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 
 #include "common/config_record.h"
@@ -69,7 +70,9 @@ void ReadSettingsFromControls() {
 
 bool Form_Load(std::string* error) {
   if (GameFileExists(kConfigFile)) {
-    ConfigRecord = ConfigFromBytes(ReadGameFile(kConfigFile));
+    std::string note;
+    ConfigRecord = ConfigFromBytes(ReadGameFile(kConfigFile), &note);
+    if (!note.empty()) std::cerr << "config: " << ShownPath(kConfigFile) << ": " << note << "\n";
     ShowSettingsInControls();
     return true;
   }
