@@ -12,21 +12,25 @@ namespace {
 constexpr std::size_t kConfigBytes = 16;
 }
 
-ConfigRecordType ConfigFromBytes(const std::vector<uint8_t>& bytes, std::string* note) {
+ConfigRecordType ConfigFromBytes(const std::vector<uint8_t>& bytes) {
   // A short file reads as if zero bytes followed it, half a field included.
   std::vector<uint8_t> whole(kConfigBytes, 0);
   for (std::size_t i = 0; i < kConfigBytes && i < bytes.size(); ++i) whole[i] = bytes[i];
   RecordReader reader(std::move(whole), kConfigFile);
   ConfigRecordType r;
   reader(r);
+  return r;
+}
 
-  std::string said;
+ConfigRecordType GameConfigFromBytes(const std::vector<uint8_t>& bytes, std::string& note) {
+  ConfigRecordType r = ConfigFromBytes(bytes);
+  note.clear();
   auto hold = [&](const char* name, int16_t& v, int16_t kept, const char* range,
                   std::size_t offset) {
     if (v == kept) return;
     // A value the file lacks is no fault of the file.
     if (offset < bytes.size()) {
-      said += std::string(said.empty() ? "" : ", ") + name + " " + std::to_string(v) +
+      note += std::string(note.empty() ? "" : ", ") + name + " " + std::to_string(v) +
               " is outside " + range + " (" + std::to_string(kept) + " is used)";
     }
     v = kept;
@@ -40,7 +44,6 @@ ConfigRecordType ConfigFromBytes(const std::vector<uint8_t>& bytes, std::string*
   hold("MusicVolume", r.MusicVolume, clamp(r.MusicVolume, 0, 100), "0-100", 10);
   hold("EffectVolume", r.EffectVolume, clamp(r.EffectVolume, 0, 50), "0-50", 12);
   hold("SkipStartDialog", r.SkipStartDialog, r.SkipStartDialog == -1 ? -1 : 0, "-1 or 0", 14);
-  if (note) *note = said;
   return r;
 }
 
@@ -48,7 +51,7 @@ std::vector<uint8_t> ConfigToBytes(const ConfigRecordType& r) { return RecordByt
 
 ConfigRecordType ReadConfigFile() {
   std::string note;
-  const ConfigRecordType r = ConfigFromBytes(ReadGameFileIfExists(kConfigFile), &note);
+  const ConfigRecordType r = GameConfigFromBytes(ReadGameFileIfExists(kConfigFile), note);
   if (!note.empty()) std::cerr << "tolvane: " << ShownPath(kConfigFile) << ": " << note << "\n";
   return r;
 }

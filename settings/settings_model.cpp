@@ -1,7 +1,6 @@
 #include "settings/settings_model.h"
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 
 #include "common/config_record.h"
@@ -70,9 +69,7 @@ void ReadSettingsFromControls() {
 
 bool Form_Load(std::string* error) {
   if (GameFileExists(kConfigFile)) {
-    std::string note;
-    ConfigRecord = ConfigFromBytes(ReadGameFile(kConfigFile), &note);
-    if (!note.empty()) std::cerr << "config: " << ShownPath(kConfigFile) << ": " << note << "\n";
+    ConfigRecord = ConfigFromBytes(ReadGameFile(kConfigFile));
     ShowSettingsInControls();
     return true;
   }

@@ -31,8 +31,10 @@ JournalIndexType ParseJournalIndex(std::vector<uint8_t> bytes, const std::string
 
 namespace {
 
+// Clear data has level 0, every other page the mean of skills 1-99.
 bool IsSavedRow(const JournalRow& r) {
-  return r.Chapter <= 6 && r.Level >= 0 && r.Level <= 99 && r.Location >= 0 && r.Location <= 13;
+  const bool level = r.Chapter == 6 ? r.Level == 0 : r.Level >= 1 && r.Level <= 99;
+  return r.Chapter <= 6 && level && r.Location >= 0 && r.Location <= 13;
 }
 
 std::string Described(const JournalRow& r) {
