@@ -57,8 +57,7 @@ void MatchRowsToPages(JournalIndexType& index, std::vector<std::string>& problem
     const JournalRow row = RowOfPage(page, listed);
     if (row == listed) continue;
     const std::string file = ShownPath(JournalPageFile(page));
-    problems.push_back("page " + std::to_string(page + 1) + " is listed with " +
-                       Described(listed) +
+    problems.push_back("page " + std::to_string(page + 1) + " is listed with " + Described(listed) +
                        (row == JournalRow{} ? ", but there is no page " + file
                                             : ", but " + file + " holds " + Described(row)));
     SetJournalRow(index, page, row);

@@ -125,7 +125,7 @@ TEST_F(DriverJournal, SavedInADungeonThenContinuedMirrorsTheMapStatesBothWays) {
       EXPECT_EQ(Get("035.mapl5"), State(2));
       EXPECT_FALSE(Has("a10.mapl5"));
       EXPECT_EQ(Get("099.mapl5"), State(6));  // only ever deleted
-      EXPECT_EQ(ResumeFlag, -1);                // the driver re-enters "021.map"
+      EXPECT_EQ(ResumeFlag, -1);              // the driver re-enters "021.map"
       EXPECT_EQ(TutorialSeen, 1);
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 2);
       EXPECT_EQ(SoundLoads(*machine, 30, "42.wav"), loadsBefore + 1);

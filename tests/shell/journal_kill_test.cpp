@@ -145,7 +145,8 @@ class KilledSave : public ::testing::Test {
       const std::string name = e.path().filename().string();
       if (!name.ends_with(ending)) continue;
       std::ifstream in(e.path(), std::ios::binary);
-      files[name] = e.is_directory() ? "(folder)" : std::string{std::istreambuf_iterator<char>(in), {}};
+      files[name] =
+          e.is_directory() ? "(folder)" : std::string{std::istreambuf_iterator<char>(in), {}};
     }
     return files;
   }

@@ -229,8 +229,8 @@ TEST_F(Journal, AFailedWriteKeepsTheOldPageAndIndex) {
        },
        "save02.dlq: cannot be replaced"},
       {"staging", [this] { Put(".save02.staged", "in the way"); }, ".save02.staged"},
-      {"damaged working state",
-       [this] { Put("a10.mapl5", "not a map state"); }, "a10.mapl5: holds 15 bytes"},
+      {"damaged working state", [this] { Put("a10.mapl5", "not a map state"); },
+       "a10.mapl5: holds 15 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -258,7 +258,8 @@ TEST_F(Journal, AFailedWriteKeepsTheOldPageAndIndex) {
     EXPECT_FALSE(fs::is_directory(Save(".save02.staged")));
     EXPECT_TRUE(TickerLines[0].Active);
     EXPECT_EQ(TickerLines[0].Text, kJournalWriteFailedText);
-    EXPECT_NE(said.find("the journal page was not written: " + Save("").string()), std::string::npos)
+    EXPECT_NE(said.find("the journal page was not written: " + Save("").string()),
+              std::string::npos)
         << said;
     EXPECT_NE(said.find(c.Named), std::string::npos) << said;
   }
