@@ -308,10 +308,15 @@ void SaveJournalPage(int16_t page) {
   };
   std::vector<uint8_t> pageFile;
   try {
-    if (GameState.CurrentMapName != "town.map") SaveMapState();
-    pageFile = GameStateFileBytes(GameState);
+    if (GameState.CurrentMapName != "town.map") SaveMapState();  // names its file
   } catch (const DataError& e) {
     fail(e.what());
+    return;
+  }
+  try {
+    pageFile = GameStateFileBytes(GameState);
+  } catch (const DataError& e) {
+    fail(ShownPath(JournalPageFile(page)) + ": " + e.what());
     return;
   }
   std::string reason;

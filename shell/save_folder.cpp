@@ -142,8 +142,12 @@ bool StageSlot(int16_t page, const std::vector<uint8_t>& pageFile, std::string* 
     if (error) *error = e.what();
     return false;
   }
-  return WriteGameFileAtomic(Staged(page, kNamesFile), {names.begin(), names.end()}, error) &&
-         WriteGameFileAtomic(StagedPageFile(page), pageFile, error);
+  if (!WriteGameFileAtomic(Staged(page, kNamesFile), {names.begin(), names.end()}, error) ||
+      !WriteGameFileAtomic(StagedPageFile(page), pageFile, error))
+    return false;
+  // The staged folder itself is on disk before the page file that relies on it.
+  SyncFolder(GamePath(kSaveFolder));
+  return true;
 }
 
 }  // namespace

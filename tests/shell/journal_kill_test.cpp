@@ -88,14 +88,16 @@ class KilledSave : public ::testing::Test {
     next_.Coins = 20;
   }
 
-  // Page 0 as an earlier save left it, another page beside it, and the working slot of
-  // the game that is about to save over page 0.
-  void PutOldSave() {
+  // Page 0 as an earlier save left it (or empty), another page beside it, and the
+  // working slot of the game that is about to save on page 0.
+  void PutOldSave(bool oldPage) {
     for (const auto& e : fs::directory_iterator(folder_.Dat("save"))) fs::remove_all(e.path());
-    Put("save00.dlq", GameStateFileBytes(old_));
-    Put("421.mapl0", SeenMapStateFile(1));
-    Put("500.mapl0", SeenMapStateFile(2));
-    Put("035.mapl0", SeenMapStateFile(3));  // a map the newer game never entered
+    if (oldPage) {
+      Put("save00.dlq", GameStateFileBytes(old_));
+      Put("421.mapl0", SeenMapStateFile(1));
+      Put("500.mapl0", SeenMapStateFile(2));
+      Put("035.mapl0", SeenMapStateFile(3));  // a map the newer game never entered
+    }
     Put("save01.dlq", GameStateFileBytes(next_));
     Put("035.mapl1", SeenMapStateFile(9));
     Put("421.mapl5", SeenMapStateFile(4));
@@ -103,7 +105,7 @@ class KilledSave : public ::testing::Test {
     Put("021.mapl5", SeenMapStateFile(6));
     JournalIndex = JournalIndexType{};
     SetEmptyJournalIndex();
-    SetJournalRow(JournalIndex, 0, JournalRowOf(old_));
+    if (oldPage) SetJournalRow(JournalIndex, 0, JournalRowOf(old_));
     SetJournalRow(JournalIndex, 1, JournalRowOf(next_));
     JournalIndex.CurrentJournalPage = 1;
     ASSERT_TRUE(WriteJournalIndexFile());
@@ -156,58 +158,61 @@ class KilledSave : public ::testing::Test {
 };
 
 TEST_F(KilledSave, LeavesTheOldPageOrTheNewOneWholeAfterAKillAtAnyStep) {
-  const Files oldSlot = {{"421.mapl0", SeenMapStateFile(1)},
-                         {"500.mapl0", SeenMapStateFile(2)},
-                         {"035.mapl0", SeenMapStateFile(3)}};
   const Files newSlot = {{"421.mapl0", SeenMapStateFile(4)},
                          {"500.mapl0", SeenMapStateFile(5)},
                          {"021.mapl0", SeenMapStateFile(6)}};
-  int oldPages = 0, newPages = 0, leftovers = 0;
-  int n = 0;
-  for (;; ++n) {
-    SCOPED_TRACE("killed before step " + std::to_string(n));
-    PutOldSave();
-    const Files otherPage = Entries(".mapl1"), otherFile = Entries("save01.dlq");
-    if (!KilledAt(n)) break;
-    leftovers += Entries(".tmp").size() + Entries(".staged").size();
+  for (const bool oldPage : {true, false}) {
+    SCOPED_TRACE(oldPage ? "over an older page" : "on an empty page");
+    const Files oldSlot = oldPage ? Files{{"421.mapl0", SeenMapStateFile(1)},
+                                          {"500.mapl0", SeenMapStateFile(2)},
+                                          {"035.mapl0", SeenMapStateFile(3)}}
+                                  : Files{};
+    int oldPages = 0, newPages = 0, leftovers = 0;
+    int n = 0;
+    for (;; ++n) {
+      SCOPED_TRACE("killed before step " + std::to_string(n));
+      PutOldSave(oldPage);
+      const Files otherPage = Entries(".mapl1"), otherFile = Entries("save01.dlq");
+      if (!KilledAt(n)) break;
+      leftovers += Entries(".tmp").size() + Entries(".staged").size();
 
-    // What the next start does, then what the continue screen reads.
+      // What the next start does, then what the continue screen reads.
+      TidySaveFolder();
+      testing::internal::CaptureStderr();
+      LoadOrCreateJournalIndex();
+      testing::internal::GetCapturedStderr();
+      const std::optional<GameStateType> page = ReadJournalPage(0);
+      const bool isNew = page == next_;
+      // The old page, or none where there was none.
+      ASSERT_TRUE(isNew || (oldPage ? page == old_ : !fs::exists(folder_.Dat("save/save00.dlq"))));
+      (isNew ? newPages : oldPages)++;
+      EXPECT_EQ(Entries(".mapl0"), isNew ? newSlot : oldSlot);
+      EXPECT_EQ(MapStateSlotProblem(0), std::nullopt);
+      EXPECT_EQ(JournalRowAt(JournalIndex, 0), page ? JournalRowOf(*page) : JournalRow{});
+      EXPECT_EQ(JournalRowAt(JournalIndex, 1), JournalRowOf(next_));
+      EXPECT_EQ(Entries(".mapl1"), otherPage);
+      EXPECT_EQ(Entries("save01.dlq"), otherFile);
+      // Nothing hidden is left behind: no temporary file, no staged set.
+      for (const auto& [name, text] : Entries()) EXPECT_NE(name[0], '.') << name;
+    }
+    // The whole run, read the same way.
     TidySaveFolder();
-    testing::internal::CaptureStderr();
     LoadOrCreateJournalIndex();
-    testing::internal::GetCapturedStderr();
-    std::string reason;
-    const std::optional<GameStateType> page = ReadJournalPage(0, &reason);
-    ASSERT_TRUE(page) << reason;
-    const bool isNew = *page == next_;
-    ASSERT_TRUE(isNew || *page == old_);
-    (isNew ? newPages : oldPages)++;
-    EXPECT_EQ(Entries(".mapl0"), isNew ? newSlot : oldSlot);
-    EXPECT_EQ(MapStateSlotProblem(0), std::nullopt);
-    EXPECT_EQ(JournalRowAt(JournalIndex, 0), JournalRowOf(*page));
-    EXPECT_EQ(JournalRowAt(JournalIndex, 1), JournalRowOf(next_));
-    EXPECT_EQ(Entries(".mapl1"), otherPage);
-    EXPECT_EQ(Entries("save01.dlq"), otherFile);
-    // Nothing hidden is left behind: no temporary file, no staged set.
-    for (const auto& [name, text] : Entries()) EXPECT_NE(name[0], '.') << name;
+    EXPECT_EQ(ReadJournalPage(0), next_);
+    EXPECT_EQ(Entries(".mapl0"), newSlot);
+    EXPECT_EQ(JournalRowAt(JournalIndex, 0), JournalRowOf(next_));
+    EXPECT_EQ(JournalIndex.CurrentJournalPage, 0);
+    EXPECT_EQ(Entries(".mapl5").at("500.mapl5"), SeenMapStateFile(5));
+    // Kills on both sides of the commit, and some that left files for the start to tidy.
+    EXPECT_GT(oldPages, 0);
+    EXPECT_GT(newPages, 0);
+    EXPECT_GT(leftovers, 0);
+    RecordProperty(oldPage ? "steps over an older page" : "steps on an empty page", n);
   }
-  // The whole run, read the same way.
-  TidySaveFolder();
-  LoadOrCreateJournalIndex();
-  EXPECT_EQ(ReadJournalPage(0), next_);
-  EXPECT_EQ(Entries(".mapl0"), newSlot);
-  EXPECT_EQ(JournalRowAt(JournalIndex, 0), JournalRowOf(next_));
-  EXPECT_EQ(JournalIndex.CurrentJournalPage, 0);
-  EXPECT_EQ(Entries(".mapl5").at("500.mapl5"), SeenMapStateFile(5));
-  // Kills on both sides of the commit, and some that left files for the start to tidy.
-  EXPECT_GT(oldPages, 0);
-  EXPECT_GT(newPages, 0);
-  EXPECT_GT(leftovers, 0);
-  RecordProperty("steps", n);
 }
 
 TEST_F(KilledSave, TheStartRemovesOnlyTheTemporaryFilesOfKilledWrites) {
-  PutOldSave();
+  PutOldSave(true);
   Put(".save00.dlq.4242.0.tmp", "half a page");
   Put(".021.mapl5.17.3.tmp", "half a state");
   Put(".hidden", "the player's");

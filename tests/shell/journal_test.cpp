@@ -231,6 +231,13 @@ TEST_F(Journal, AFailedWriteKeepsTheOldPageAndIndex) {
       {"staging", [this] { Put(".save02.staged", "in the way"); }, ".save02.staged"},
       {"damaged working state", [this] { Put("a10.mapl5", "not a map state"); },
        "a10.mapl5: holds 15 bytes"},
+      {"state of the map played",
+       [this] {
+         GameState.CurrentMapName = "021.map";
+         fs::remove(Save("021.mapl5"));
+         fs::create_directory(Save("021.mapl5"));
+       },
+       "021.mapl5: cannot be replaced"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -258,10 +265,10 @@ TEST_F(Journal, AFailedWriteKeepsTheOldPageAndIndex) {
     EXPECT_FALSE(fs::is_directory(Save(".save02.staged")));
     EXPECT_TRUE(TickerLines[0].Active);
     EXPECT_EQ(TickerLines[0].Text, kJournalWriteFailedText);
-    EXPECT_NE(said.find("the journal page was not written: " + Save("").string()),
-              std::string::npos)
-        << said;
-    EXPECT_NE(said.find(c.Named), std::string::npos) << said;
+    EXPECT_EQ(said.find("tolvane: the journal page was not written: "), 0u) << said;
+    EXPECT_NE(said.find(Save("").string() + c.Named), std::string::npos) << said;
+    EXPECT_EQ(said.find(Save("").string()), said.rfind(Save("").string())) << "named twice";
+    GameState.CurrentMapName = "town.map";
   }
 }
 
