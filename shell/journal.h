@@ -27,8 +27,10 @@ bool CopyMapStatesNoKill(int16_t destination, int16_t source, std::string* error
 // Writes the running game to page 0-3 in one step (see save_folder.h): after a kill at
 // any moment the page is wholly the old or wholly the new one. A page that cannot be
 // written is reported with a ticker message and leaves the old page, its map states,
-// JournalIndex and CurrentJournalPage as they were. An index that cannot be written
-// after the page is only noted: the next start takes its rows from the page files.
+// JournalIndex and CurrentJournalPage as they were. Once the page file is written the
+// page counts as saved: a slot rename that fails after it is reported too, and the page is
+// completed at its next load or the next start; an index that cannot be written is only
+// noted, since the next start takes its rows from the page files.
 void SaveJournalPage(int16_t page);
 // The continue screen: 0 a page was loaded into GameState, 255 cancelled.
 uint8_t RunContinueScreen();
