@@ -318,3 +318,54 @@ TEST_F(DriverExplore, OtherAreasShowTheirBackdropTwinklesAndWater) {
 
 }  // namespace
 }  // namespace driver_test
+
+namespace driver_test {
+namespace {
+
+TEST_F(DriverExplore, ReproUpAfterTrap) {
+  WriteConfig(0, 0);
+  WriteMapPage("000.map", 9, 2, 3);
+  ContinueIntoMap();
+  auto walk = [this](int n) {
+    for (int i = 0; i < n; ++i) {
+      WaitFor("still", [] { return AtRest() && FacingAtRest(); });
+      auto from = std::make_shared<std::pair<int,int>>();
+      Then("", [from] { *from = {GameState.PlayerTileX, GameState.PlayerTileY}; });
+      Key(kKeyUp);
+      WaitFor("moved", [from] { return GameState.PlayerTileX != from->first || GameState.PlayerTileY != from->second; });
+    }
+  };
+  walk(4);
+  WaitFor("still", [] { return AtRest() && FacingAtRest(); });
+  Key(kKeyRight);
+  WaitFor("turned", [] { return GameState.PlayerFacing == 2 && FacingAtRest(); });
+  walk(6);
+  WaitFor("still", [] { return AtRest() && FacingAtRest(); });
+  Key(kKeyLeft);
+  WaitFor("turned", [] { return GameState.PlayerFacing == 3 && FacingAtRest(); });
+  WaitFor("still", [] { return AtRest() && FacingAtRest(); });
+  Key(kKeyUp);
+  WaitFor("moved", [] { return GameState.PlayerTileY == 7; });
+  WaitFor("still", [] { return AtRest() && FacingAtRest(); });
+  Key(kKeyUp);
+  WaitFor("moved", [] { return GameState.PlayerTileY == 8; });
+  auto since = std::make_shared<int32_t>(0);
+  WaitFor("marker", [since, this] { *since = Frame(); return Frame() > 0 && MapEvents[5].Present == -1 && KeyLock == 0 && Pixel(0,192) != 0; });
+  auto wait = [this](int n) { auto s = std::make_shared<int32_t>(-1); WaitFor("w", [this, s, n] { if (*s < 0) *s = Frame(); return Frame() >= *s + n; }); };
+  wait(40);
+  Click();
+  wait(45);
+  Then("where", [] { printf("at %d %d f %d cam %f %f lock %d present %d\n", GameState.PlayerTileX, GameState.PlayerTileY, GameState.PlayerFacing, CameraPosX, CameraPosZ, KeyLock, MapEvents[5].Present); });
+  Key(kKeyUp);
+  wait(3);
+  Then("after", [] { printf("at %d %d cam %f %f\n", GameState.PlayerTileX, GameState.PlayerTileY, CameraPosX, CameraPosZ); });
+  wait(20);
+  Key(kKeyUp);
+  wait(3);
+  Then("after2", [] { printf("at %d %d cam %f %f\n", GameState.PlayerTileX, GameState.PlayerTileY, CameraPosX, CameraPosZ); });
+  QuitByEsc();
+  EXPECT_EQ(RunGameToEnd(), 0);
+}
+
+}  // namespace
+}  // namespace driver_test

@@ -975,6 +975,32 @@ TEST_F(InstallationLint, EveryMapIsReachedFromTheStationAndLandsOnFloor) {
   }
 }
 
+// An open side of a floor cell shows the cell beyond it: that cell needs a floor, or the
+// view shows a black hole there. A cell left floorless under a walk-over object (the
+// bridge over a shaft) is crossed on that object and meant to show the drop.
+TEST_F(InstallationLint, EveryOpeningLeadsOntoAFloor) {
+  for (const std::string& name : MapNames()) {
+    SCOPED_TRACE(name + ".map");
+    const Map m = ReadMap(name);
+    const auto crossedOnAnObject = [&m](int x, int y) {
+      return std::any_of(m.Events.begin(), m.Events.end(), [x, y](const MapEventRecord& r) {
+        return r.Present == -1 && r.WalkOver != 0 && r.X == x && r.Y == y;
+      });
+    };
+    for (int y = 0; y < kMapSize; ++y)
+      for (int x = 0; x < kMapSize; ++x) {
+        if (m.Cells(x, y, kFloorLayer) == kNoCell) continue;
+        for (int side = 0; side < 4; ++side) {
+          if (m.Cells(x, y, kWallLayer + side) != kNoCell) continue;
+          const int nx = x + kFacingX[side], ny = y + kFacingZ[side];
+          const bool inside = nx >= 0 && nx < kMapSize && ny >= 0 && ny < kMapSize;
+          EXPECT_TRUE(inside && (m.Cells(nx, ny, kFloorLayer) != kNoCell || crossedOnAnObject(nx, ny)))
+              << "(" << x << ", " << y << ") side " << side << " opens onto nothing";
+        }
+      }
+  }
+}
+
 }  // namespace
 
 // mkdata itself: a bad source stops it with the source named, and a player's saves and
