@@ -322,47 +322,112 @@ TEST_F(DriverExplore, OtherAreasShowTheirBackdropTwinklesAndWater) {
 namespace driver_test {
 namespace {
 
-TEST_F(DriverExplore, ReproUpAfterTrap) {
+// What a new player sees with the shipped settings (the fog on): the hall's far wall and
+// the way out of it are there to see, not lost in white.
+TEST_F(DriverExplore, TheShippedFogShowsTheHallOfTheFirstVaults) {
+  for (int16_t fogOff : {int16_t(0), int16_t(1)}) {
+    SCOPED_TRACE(fogOff);
+    SetUp();
+    WriteConfig(0, fogOff);
+    WriteMapPage("000.map", 9, 2, 3);
+    ContinueIntoMap();
+    Then("the view", [this, fogOff] {
+      golden::ExpectMatchesGolden(Picture(), fogOff == 0 ? "e2e/explore_arrival_fog.png"
+                                                         : "e2e/explore_arrival_nofog.png");
+    });
+    QuitByEsc();
+    EXPECT_EQ(RunGameToEnd(), 0);
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace driver_test
+
+namespace driver_test {
+namespace {
+
+// The fog is measured as view depth from the eye, 3.5 behind the camera: the hall's south
+// wall stands 10 units ahead of the camera, 13.5 from the eye, where the fog (a cell to
+// eight cells) holds (13.5 - 4) / 28 of the wall's colour in white.
+TEST_F(DriverExplore, TheFogShareOfAWallIsMeasuredFromTheEye) {
+  std::array<uint8_t, 2> green{};
+  for (int16_t fogOff : {int16_t(1), int16_t(0)}) {
+    SCOPED_TRACE(fogOff);
+    SetUp();
+    WriteConfig(0, fogOff);
+    WriteMapPage("000.map", 9, 2, 3);
+    ContinueIntoMap();
+    Then("a pixel of the wall", [this, fogOff, &green] {
+      uint8_t r = 0, b = 0;
+      gfx::PixelToRgb(Pixel(40, 110), r, green[size_t(fogOff == 0)], b);
+    });
+    QuitByEsc();
+    EXPECT_EQ(RunGameToEnd(), 0);
+    TearDown();
+  }
+  const double share = (13.5 - 4.0) / 28.0;
+  EXPECT_NEAR(green[1], green[0] + share * (255 - green[0]), 5.0) << int(green[0]);
+}
+
+// An examined exit leaves the cool-down at 5 when its script leaves the map; the next map
+// explored (here the page continued again from the title) starts without it.
+TEST_F(DriverExplore, TheCoolDownOfAnExitDoesNotFollowToTheNextMap) {
+  WriteConfig(1, 1);
+  WriteMapPage("000.map", 9, 2, 1);
+  ContinueIntoMap();
+  Press(kKeyReturn);  // the stairs to the town
+  ClickUntil("the town", [] {
+    return RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName == "town.map";
+  });
+  Then("left with the cool-down", [] { EXPECT_EQ(InputCooldown, 5); });
+  Press(kKeyEsc);
+  WaitFor("title", OnTitle);
+  WaitFor("glide", [] { return GlideIndex == 255; });
+  Click();
+  WaitFor("pages", OnContinueScreen);
+  ClickAt(160, 112);
+  WaitFor("exploring", Exploring);
+  Then("none on arrival", [] {
+    EXPECT_EQ(GameState.CurrentMapName, "000.map");
+    EXPECT_EQ(InputCooldown, 0);
+  });
+  QuitByEsc();
+  EXPECT_EQ(RunGameToEnd(), 0);
+}
+
+// Continued on the arrival cell, walked onto the poison-needle trap, its message clicked
+// away: after a pause one Up walks on.
+TEST_F(DriverExplore, OneUpWalksOnAfterATrapsMessageIsClickedAway) {
   WriteConfig(0, 0);
   WriteMapPage("000.map", 9, 2, 3);
   ContinueIntoMap();
-  auto walk = [this](int n) {
-    for (int i = 0; i < n; ++i) {
-      WaitFor("still", [] { return AtRest() && FacingAtRest(); });
-      auto from = std::make_shared<std::pair<int,int>>();
-      Then("", [from] { *from = {GameState.PlayerTileX, GameState.PlayerTileY}; });
-      Key(kKeyUp);
-      WaitFor("moved", [from] { return GameState.PlayerTileX != from->first || GameState.PlayerTileY != from->second; });
-    }
+  const auto step = [this](uint8_t key, std::function<bool()> done) {
+    WaitFor("still", [] { return AtRest() && FacingAtRest(); });
+    Key(key);
+    WaitFor("done", std::move(done));
   };
-  walk(4);
-  WaitFor("still", [] { return AtRest() && FacingAtRest(); });
-  Key(kKeyRight);
-  WaitFor("turned", [] { return GameState.PlayerFacing == 2 && FacingAtRest(); });
-  walk(6);
-  WaitFor("still", [] { return AtRest() && FacingAtRest(); });
-  Key(kKeyLeft);
-  WaitFor("turned", [] { return GameState.PlayerFacing == 3 && FacingAtRest(); });
-  WaitFor("still", [] { return AtRest() && FacingAtRest(); });
-  Key(kKeyUp);
-  WaitFor("moved", [] { return GameState.PlayerTileY == 7; });
-  WaitFor("still", [] { return AtRest() && FacingAtRest(); });
-  Key(kKeyUp);
-  WaitFor("moved", [] { return GameState.PlayerTileY == 8; });
-  auto since = std::make_shared<int32_t>(0);
-  WaitFor("marker", [since, this] { *since = Frame(); return Frame() > 0 && MapEvents[5].Present == -1 && KeyLock == 0 && Pixel(0,192) != 0; });
-  auto wait = [this](int n) { auto s = std::make_shared<int32_t>(-1); WaitFor("w", [this, s, n] { if (*s < 0) *s = Frame(); return Frame() >= *s + n; }); };
-  wait(40);
+  for (int y = 3; y <= 6; ++y) step(kKeyUp, [y] { return GameState.PlayerTileY == y; });
+  step(kKeyRight, [] { return GameState.PlayerFacing == 2; });
+  for (int x = 10; x <= 15; ++x) step(kKeyUp, [x] { return GameState.PlayerTileX == x; });
+  step(kKeyLeft, [] { return GameState.PlayerFacing == 3; });
+  step(kKeyUp, [] { return GameState.PlayerTileY == 7; });
+  step(kKeyUp, [] { return GameState.PlayerTileY == 8; });
+  auto at = std::make_shared<int32_t>(0);
+  WaitFor("the message typed", [this, at] {
+    if (*at == 0) *at = Frame();
+    return Frame() >= *at + 40;
+  });
   Click();
-  wait(45);
-  Then("where", [] { printf("at %d %d f %d cam %f %f lock %d present %d\n", GameState.PlayerTileX, GameState.PlayerTileY, GameState.PlayerFacing, CameraPosX, CameraPosZ, KeyLock, MapEvents[5].Present); });
+  WaitFor("the trap gone", [] { return MapEvents[5].Present == 0; });
+  Then("", [this, at] { *at = Frame(); });
+  WaitFor("1.5 s", [this, at] { return Frame() >= *at + 45; });
+  Then("at rest on the trap's cell", [] {
+    EXPECT_TRUE(AtRest() && FacingAtRest());
+    EXPECT_EQ(GameState.PlayerTileY, 8);
+  });
   Key(kKeyUp);
-  wait(3);
-  Then("after", [] { printf("at %d %d cam %f %f\n", GameState.PlayerTileX, GameState.PlayerTileY, CameraPosX, CameraPosZ); });
-  wait(20);
-  Key(kKeyUp);
-  wait(3);
-  Then("after2", [] { printf("at %d %d cam %f %f\n", GameState.PlayerTileX, GameState.PlayerTileY, CameraPosX, CameraPosZ); });
+  Then("walked", [] { EXPECT_EQ(GameState.PlayerTileY, 9); });
   QuitByEsc();
   EXPECT_EQ(RunGameToEnd(), 0);
 }
