@@ -275,6 +275,7 @@ TEST_F(Prompt, TheWholeRowsAnswerOverTheScreensRegions) {
     SCOPED_TRACE(std::to_string(int(c.X)) + ", " + std::to_string(int(c.Y)));
     TearDown();
     SetUp();
+    frames.clear();
     SetHotspot(144, 208, 32, 32, 1);
     SetHotspot(112, 192, 32, 32, 2);
     SetHotspot(176, 192, 32, 32, 3);
