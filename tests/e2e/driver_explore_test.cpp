@@ -332,8 +332,8 @@ TEST_F(DriverExplore, TheShippedFogShowsTheHallOfTheFirstVaults) {
     WriteMapPage("000.map", 9, 2, 3);
     ContinueIntoMap();
     Then("the view", [this, fogOff] {
-      golden::ExpectMatchesGolden(Picture(), fogOff == 0 ? "e2e/explore_arrival_fog.png"
-                                                         : "e2e/explore_arrival_nofog.png");
+      golden::ExpectMatchesGolden(
+          Picture(), fogOff == 0 ? "e2e/explore_arrival_fog.png" : "e2e/explore_arrival_nofog.png");
     });
     QuitByEsc();
     EXPECT_EQ(RunGameToEnd(), 0);
@@ -377,9 +377,8 @@ TEST_F(DriverExplore, TheCoolDownOfAnExitDoesNotFollowToTheNextMap) {
   WriteMapPage("000.map", 9, 2, 1);
   ContinueIntoMap();
   Press(kKeyReturn);  // the stairs to the town
-  ClickUntil("the town", [] {
-    return RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName == "town.map";
-  });
+  ClickUntil("the town",
+             [] { return RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName == "town.map"; });
   Then("left with the cool-down", [] { EXPECT_EQ(InputCooldown, 5); });
   Press(kKeyEsc);
   WaitFor("title", OnTitle);
