@@ -52,12 +52,15 @@ class DriverExplore : public DriverRun {
   }
   // Continues the page into its map and waits until the wipe has revealed the view.
   void ContinueIntoMap() {
+    ContinueFromTitle();
+    SettleInMap();
+  }
+  void ContinueFromTitle() {
     WaitFor("title", OnTitle);
     WaitFor("glide", [] { return GlideIndex == 255; });
     Click();
     WaitFor("pages", OnContinueScreen);
     ClickAt(160, 112);
-    SettleInMap();
   }
   void SettleInMap() {
     auto since = std::make_shared<int32_t>(0);
@@ -323,34 +326,11 @@ namespace driver_test {
 namespace {
 
 // What a new player sees with the shipped settings (the fog on): the hall's far wall and
-// the way out of it are there to see, not lost in white.
-TEST_F(DriverExplore, TheShippedFogShowsTheHallOfTheFirstVaults) {
-  for (int16_t fogOff : {int16_t(0), int16_t(1)}) {
-    SCOPED_TRACE(fogOff);
-    SetUp();
-    WriteConfig(0, fogOff);
-    WriteMapPage("000.map", 9, 2, 3);
-    ContinueIntoMap();
-    Then("the view", [this, fogOff] {
-      golden::ExpectMatchesGolden(
-          Picture(), fogOff == 0 ? "e2e/explore_arrival_fog.png" : "e2e/explore_arrival_nofog.png");
-    });
-    QuitByEsc();
-    EXPECT_EQ(RunGameToEnd(), 0);
-    TearDown();
-  }
-}
-
-}  // namespace
-}  // namespace driver_test
-
-namespace driver_test {
-namespace {
-
-// The fog is measured as view depth from the eye, 3.5 behind the camera: the hall's south
-// wall stands 10 units ahead of the camera, 13.5 from the eye, where the fog (a cell to
-// eight cells) holds (13.5 - 4) / 28 of the wall's colour in white.
-TEST_F(DriverExplore, TheFogShareOfAWallIsMeasuredFromTheEye) {
+// the way out of it are there to see, not lost in white. The fog is measured as view
+// depth from the eye, 3.5 behind the camera: the hall's south wall stands 10 units ahead
+// of the camera, 13.5 from the eye, where the fog (a cell to eight cells) mixes
+// (13.5 - 4) / 28 white into the wall's colour.
+TEST_F(DriverExplore, TheShippedFogShowsTheHallOfTheFirstVaultsFromTheEye) {
   std::array<uint8_t, 2> green{};
   for (int16_t fogOff : {int16_t(1), int16_t(0)}) {
     SCOPED_TRACE(fogOff);
@@ -358,7 +338,9 @@ TEST_F(DriverExplore, TheFogShareOfAWallIsMeasuredFromTheEye) {
     WriteConfig(0, fogOff);
     WriteMapPage("000.map", 9, 2, 3);
     ContinueIntoMap();
-    Then("a pixel of the wall", [this, fogOff, &green] {
+    Then("the view", [this, fogOff, &green] {
+      golden::ExpectMatchesGolden(
+          Picture(), fogOff == 0 ? "e2e/explore_arrival_fog.png" : "e2e/explore_arrival_nofog.png");
       uint8_t r = 0, b = 0;
       gfx::PixelToRgb(Pixel(40, 110), r, green[size_t(fogOff == 0)], b);
     });
@@ -381,11 +363,7 @@ TEST_F(DriverExplore, TheCoolDownOfAnExitDoesNotFollowToTheNextMap) {
              [] { return RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName == "town.map"; });
   Then("left with the cool-down", [] { EXPECT_EQ(InputCooldown, 5); });
   Press(kKeyEsc);
-  WaitFor("title", OnTitle);
-  WaitFor("glide", [] { return GlideIndex == 255; });
-  Click();
-  WaitFor("pages", OnContinueScreen);
-  ClickAt(160, 112);
+  ContinueFromTitle();
   WaitFor("exploring", Exploring);
   Then("none on arrival", [] {
     EXPECT_EQ(GameState.CurrentMapName, "000.map");
