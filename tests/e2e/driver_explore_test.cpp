@@ -373,6 +373,33 @@ TEST_F(DriverExplore, TheCoolDownOfAnExitDoesNotFollowToTheNextMap) {
   EXPECT_EQ(RunGameToEnd(), 0);
 }
 
+// The button that chose the page is still held when the map comes up: held over the
+// forward arrow it walks nowhere; let go and pressed again, it walks.
+TEST_F(DriverExplore, AButtonHeldFromTheContinueScreenWalksNowhere) {
+  WriteConfig(1, 1);
+  WriteMapPage("000.map", 9, 2, 3);
+  WaitFor("title", OnTitle);
+  WaitFor("glide", [] { return GlideIndex == 255; });
+  Click();
+  WaitFor("pages", OnContinueScreen);
+  MoveTo(160, 112);
+  Then("pressed and held", [this] { machine->SetButtons(true, false); });
+  SettleInMap();
+  MoveTo(160, 192);  // onto the forward arrow, the button still down
+  auto since = std::make_shared<int32_t>(0);
+  Then("", [this, since] { *since = Frame(); });
+  WaitFor("a while", [this, since] { return Frame() >= *since + 20; });
+  Then("not walked", [this] {
+    EXPECT_EQ(GameState.PlayerTileY, 2);
+    machine->SetButtons(false, false);
+  });
+  WaitFor("let go", [] { return ButtonLatch == 0; });
+  Click();
+  WaitFor("walked", [] { return GameState.PlayerTileY == 3; });
+  QuitByEsc();
+  EXPECT_EQ(RunGameToEnd(), 0);
+}
+
 // Continued on the arrival cell, walked onto the poison-needle trap, its message clicked
 // away: after a pause one Up walks on.
 TEST_F(DriverExplore, OneUpWalksOnAfterATrapsMessageIsClickedAway) {
