@@ -192,10 +192,11 @@ TEST_F(DriverTutorial, TheReturnThatClosedAHelpMessageDoesNotExamineTooUntilRele
   WaitFor("message 2 read", [] { return TutorialMapStep == 3; });
   auto from = std::make_shared<int32_t>(0);
   Then("", [this, from] { *from = Frame(); });
-  WaitFor("a while", [this, from] { return Frame() >= *from + 15; });
+  // Long enough for the wall's whole script, messages and all, had it been examined.
+  WaitFor("a while", [this, from] { return Frame() >= *from + 120; });
   Then("the wall is not examined", [] {
     EXPECT_EQ(MapEvents[0].Present, -1);
-    EXPECT_TRUE(Exploring());
+    EXPECT_EQ(TutorialInputCooldown, 0);
   });
   Then("return let go", [this, from] {
     machine->SetKey(kKeyReturn, false);
