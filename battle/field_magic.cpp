@@ -56,10 +56,16 @@ void RepairArmour(double share) {
   durability = int16_t(std::min(CLng(share * most + durability), most));
 }
 
+bool InTown() { return GameState.CurrentMapName == "town.map"; }
+
 bool EscapeBarred(const std::string& map) {
   // The town counts as a map that cannot be left: there is nowhere to escape to.
   return map == "501.map" || map == "500.map" || map == "502.map" || map == "town.map";
 }
+
+// The enemies and chests in memory in the town are the last dungeon's: the spells that
+// sense or freeze them have nothing to act on there.
+bool ActsOnTheMap(uint8_t s) { return s == 12 || s == 13 || s == 15; }
 
 void LoadAndPlay(const char* file) {
   LoadSound(file, 30);
@@ -68,6 +74,7 @@ void LoadAndPlay(const char* file) {
 
 // The spell s acting on frame n of its screen; n may be moved on (the escape ends it).
 void ActOnMap(uint8_t s, int32_t& n, int16_t x0, int16_t y0) {
+  if (ActsOnTheMap(s) && InTown()) return;
   switch (s) {
     case 0:
     case 1:

@@ -69,7 +69,7 @@ void BuildMap(bool innerWalls) {
   }
   SceneFrame.SetSceneFog(true);
   SceneFrame.SetSceneFogColor(255, 255, 255);
-  SceneFrame.SetSceneFogParams(1, 8, 0.9f);
+  SceneFrame.SetSceneFogParams(1 * kCellSize, 8 * kCellSize, 0.9f);  // as the game sets it
 }
 
 void SetUpDisplay() {

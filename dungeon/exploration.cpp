@@ -35,6 +35,8 @@ std::array<Twinkle, 41> Twinkles;
 namespace {
 
 constexpr int kTitleNoBattles = 7;
+// The fog's start and end are whole cells.
+constexpr float kFogUnit = kCellSize;
 constexpr uint8_t kNoEquipment = 99;
 constexpr uint8_t kStepOnMode = 1;
 constexpr uint8_t kExamineMode = 0;
@@ -240,6 +242,8 @@ void PollKeyboard() { PollKeyboardWith(DoMoveAction); }
 
 void PollKeyboardWith(void (*perform)(uint8_t&)) {
   host::Current().ReadKeyboard(KeyState);
+  // The key that closed a message must not examine what is ahead as well.
+  ReleaseLockedConfirmKeys();
   const bool shift = KeyState[kKeyLeftShift] != 0 || KeyState[kKeyRightShift] != 0;
   uint8_t move = 255, turn = 255;
   if (KeyState[kKeyUp] != 0) {
@@ -304,7 +308,9 @@ void DrawTwinkles() {
 }
 
 void SetExplorationFog() {
-  SceneFrame.SetSceneFogParams(1.0f, 8.0f, 0.9f);
+  // Counted in cells of view depth from the eye: it begins one cell out and is whole just
+  // inside the default back clip, so the way ahead stays readable.
+  SceneFrame.SetSceneFogParams(1.0f * kFogUnit, 8.0f * kFogUnit, 0.9f);
   SceneFrame.SetSceneFogColor(255, 255, 255);
   SceneFrame.SetSceneFog(ConfigRecord.FogOff == 0);
 }
@@ -312,6 +318,10 @@ void SetExplorationFog() {
 void InitExploration() { InitExplorationWith(255); }
 
 void InitExplorationWith(uint8_t enemyHeading) {
+  // An examine on the map left behind must not hold back this map's first clicks.
+  InputCooldown = 0;
+  // A button still held from the screen before walks nowhere.
+  IgnoreHeldButtons();
   ClearHotspots();
   if (ConfigRecord.ShowArrows == 1)
     for (const ButtonPlace& b : kArrows) SetHotspot(b.X, b.Y, 32, 32, b.Region);

@@ -121,8 +121,9 @@ void UpdateAutomap() {
     if (r.Present != -1) continue;
     const int dx = std::abs(r.X - x), dy = std::abs(r.Y - y);
     if (!((dx == 0 && dy <= 1) || (dy == 0 && dx == 1))) continue;
-    // A script may have pushed the object off the grid; it has no square to mark.
-    if (r.X < 0 || r.X >= kMapSize || r.Y < 0 || r.Y >= kMapSize) continue;
+    // A script may have pushed the object off the grid: it still ends the search, but has
+    // no square to mark.
+    if (r.X < 0 || r.X >= kMapSize || r.Y < 0 || r.Y >= kMapSize) break;
     for (int c = 0; c < 20; ++c) {
       if (r.Commands[size_t(c)] != 0) continue;
       MapState.AutomapGrid(size_t(19 - r.X), size_t(r.Y)) = kExitMark;

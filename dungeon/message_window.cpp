@@ -17,12 +17,12 @@ constexpr uint8_t kFirstChoiceRegion = 30;
 constexpr uint8_t kSecondChoiceRegion = 31;
 
 void DrawPortraitScene(int16_t portrait) {
+  // The whole picture of portrait 6 lies over the view too: its clear pixels show it.
+  DrawPlain3DFrame();
   if (portrait == 6) {
     DrawPicture(1, 0, 0, 0, 0, 320, 240);
-  } else {
-    DrawPlain3DFrame();
-    if (portrait >= 1 && portrait <= 5)
-      DrawPicture(3, 112, 64, float((portrait - 1) * 96), 0, 96, 128);
+  } else if (portrait >= 1 && portrait <= 5) {
+    DrawPicture(3, 112, 64, float((portrait - 1) * 96), 0, 96, 128);
   }
   DrawWindow(0, 192, 320, 48, 0);
 }
@@ -38,6 +38,7 @@ struct PromptStyle {
 };
 
 int16_t RunPrompt(const PromptStyle& style) {
+  const PromptRegions aside;
   SetHotspot(16, 208, 300, 16, kFirstChoiceRegion);
   SetHotspot(16, 224, 300, 16, kSecondChoiceRegion);
   PlaySound(0);

@@ -108,6 +108,7 @@ void ShowTutorialMessage(const std::string& text) {
 
 void TutorialMapInitExploration() {
   InitExplorationWith(1);
+  TutorialInputCooldown = 0;
   CreatePictureSurface(kHintSlot, 256, 96);
   LoadPictureToSurface(kHintSlot, "tutorial00.bmp", 0, 0, 256, 96);
   TutorialMapStep = 0;

@@ -21,6 +21,9 @@ std::array<float, 6> GlideStepsX{};
 std::array<float, 6> GlideStepsY{};
 uint8_t GlideIndex = 0;
 std::array<TickerMessage, 2> TickerLines{};
+bool PressBeforeRest = false;
+bool CursorGliding = false;
+bool ConfirmKeysLocked = false;
 
 namespace {
 
@@ -54,9 +57,16 @@ void PollMouse() {
   CursorX = ClampAxis(CursorX + float(MouseState.lX), 319.0f);
   CursorY = ClampAxis(CursorY + float(MouseState.lY), 239.0f);
 
-  LeftClicked = ButtonState(MouseState.Buttons[0] != 0);
-  RightClicked = ButtonState(MouseState.Buttons[1] != 0);
-  if (MouseState.Buttons[0] == 0 && MouseState.Buttons[1] == 0) ButtonLatch = 0;
+  const bool left = MouseState.Buttons[0] != 0, right = MouseState.Buttons[1] != 0;
+  LeftClicked = ButtonState(left);
+  RightClicked = ButtonState(right);
+  if (!left && !right) {
+    ButtonLatch = 0;
+    PressBeforeRest = false;
+  } else if (CursorGliding && GlideIndex != 255) {
+    PressBeforeRest = true;
+  }
+  if (PressBeforeRest) LeftClicked = RightClicked = 0;
 
   HoveredHotspot = 255;
   for (int i = 0; i <= kLastPolledHotspot; ++i) {
@@ -68,6 +78,17 @@ void PollMouse() {
       break;
     }
   }
+}
+
+PromptRegions::PromptRegions() {
+  for (size_t i = 0; i < active_.size(); ++i) {
+    active_[i] = HotspotTable[i].Active;
+    HotspotTable[i].Active = 0;
+  }
+}
+
+PromptRegions::~PromptRegions() {
+  for (size_t i = 0; i < active_.size(); ++i) HotspotTable[i].Active = active_[i];
 }
 
 void ClearHotspots() {
@@ -89,7 +110,24 @@ void ReadKeyboardState() {
   host::Current().ReadKeyboard(KeyState);
 }
 
-void LockConfirmKeys() { KeyLock = 5; }
+void LockConfirmKeys() {
+  KeyLock = 5;
+  ConfirmKeysLocked = true;
+}
+
+void ReleaseLockedConfirmKeys() {
+  if (!ConfirmKeysLocked) return;
+  if (KeyState[kKeyReturn] == 0 && KeyState[kKeySpace] == 0) {
+    ConfirmKeysLocked = false;
+    return;
+  }
+  KeyState[kKeyReturn] = 0;
+  KeyState[kKeySpace] = 0;
+}
+
+void IgnoreHeldButtons() {
+  if (ButtonLatch != 0) PressBeforeRest = true;
+}
 
 void GlideCursorTo(int16_t x, int16_t y) {
   const double dx = CInt(double(x) - double(CursorX));
@@ -100,6 +138,8 @@ void GlideCursorTo(int16_t x, int16_t y) {
     GlideStepsY[i] = float(dy / kShares[i]);
   }
   GlideIndex = 0;
+  CursorGliding = true;
+  IgnoreHeldButtons();
 }
 
 void ShowTickerMessage(const std::string& text) {

@@ -125,6 +125,7 @@ void PlaceFoundItem(int16_t column, int16_t row, int16_t code) {
 }
 
 int16_t PromptTakeItem(int16_t code) {
+  const PromptRegions aside;
   SetHotspot(16, 160, 80, 16, kTakeRegion);
   SetHotspot(16, 176, 80, 16, kLeaveRegion);
   GlideCursorTo(56, 168);

@@ -245,6 +245,30 @@ TEST_F(FieldMagic, FreezeStopsTheActiveEnemiesBehindOneBlackFrame) {
   EXPECT_EQ(r + g + b, 0);
 }
 
+// The enemies and chests still in memory in the town are the last dungeon's.
+TEST_F(FieldMagic, InTownTheSearchesAndTheFreezeOnlyShowTheirName) {
+  for (int s : {12, 13, 15}) {
+    SCOPED_TRACE(s);
+    GameState.CurrentMapName = "town.map";
+    TickerLines = {};
+    for (int i : {0, 1, 5}) {
+      MapEnemies[size_t(i)].Active = -1;
+      MapEnemies[size_t(i)].Cooldown = 0;
+      MapEvents[size_t(i)].Kind = 13;
+      MapEvents[size_t(i)].Present = -1;
+    }
+    EXPECT_EQ(Cast(s, 1), 80);
+    EXPECT_TRUE(FramesPlaying30().empty());
+    EXPECT_TRUE(machine->Recorder().CallsOf(AudioCall::kLoadSound).empty());
+    for (const WanderingEnemy& e : MapEnemies) EXPECT_EQ(e.Cooldown, 0);
+    EXPECT_EQ(TickerLines[0].Text, SpellTable[size_t(s)].Name);
+    EXPECT_EQ(TickerLines[1].Active, 0);
+    uint8_t r = 0, g = 0, b = 0;
+    gfx::PixelToRgb(captured.Row(2 * 200)[2 * 60], r, g, b);
+    EXPECT_NE(r + g + b, 0) << "no black frame";
+  }
+}
+
 TEST_F(FieldMagic, RefusedOrCancelledDrawingEndsAtOnce) {
   {
     SCOPED_TRACE("an unknown figure");

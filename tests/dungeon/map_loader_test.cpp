@@ -430,7 +430,9 @@ TEST_F(LoadedMap, ExitMarksGoToTheFirstNearbyObjectWithAMapChange) {
          MapEvents[7].Y = 1;
        },
        0},
-      {"an object pushed off the grid is passed over",
+      // The stairs, pushed off the grid, still end the search: the exit after them in
+      // index order gets no mark, and nothing is written off the grid.
+      {"an object pushed off the grid ends the search unmarked",
        [] {
          MapEvents[0].Y = -1;  // beside (9, 0)
          MapEvents[7].Commands[0] = 0;
@@ -438,7 +440,7 @@ TEST_F(LoadedMap, ExitMarksGoToTheFirstNearbyObjectWithAMapChange) {
          MapEvents[7].Y = 1;
          GameState.PlayerTileY = 0;
        },
-       2},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

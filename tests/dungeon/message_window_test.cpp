@@ -155,6 +155,17 @@ TEST_F(MessageWindow, Portraits) {
   }
 }
 
+// Portrait 6's picture lies over a fresh view: its clear pixels never show the frame before.
+TEST_F(MessageWindow, Portrait6LiesOverTheView) {
+  FillRectOnSlot(1, 0, 128, 0, 0, 40, 32, 32);  // a clear hole around (10, 60)
+  FillRect(255, 0, 0, 0, 0, 320, 240);          // what the last frame left behind
+  At(machine->PresentedFrames() + 2, ScriptEvent::kButtonDown);
+  ShowMessage("ab@", 6);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(At(frames[0], 10, 60), Rgb(0, 0, 0)) << "the view, cleared and rendered";
+  EXPECT_EQ(At(frames[0], 160, 128), Rgb(0, 0, 200));
+}
+
 TEST_F(MessageWindow, GoldenWithAPortrait) {
   At(40, ScriptEvent::kButtonDown);
   ShowMessage("……感謝するぞ。\\弱き者よ。@", 2);
@@ -251,17 +262,33 @@ TEST_F(Prompt, ChoicesAndTheirSounds) {
   }
 }
 
-TEST_F(Prompt, ALowerRegionOverTheChoicesWins) {
-  SetHotspot(144, 208, 32, 32, 1);  // the back arrow of the exploration screen
-  CursorX = 150;
-  CursorY = 212;
-  machine->AddEvents({{1, ScriptEvent::kButtonDown, 0, 0, {}},
-                      {2, ScriptEvent::kButtonUp, 0, 0, {}},
-                      {3, ScriptEvent::kMouseMove, 40, 0, {}},
-                      {5, ScriptEvent::kButtonDown, 0, 0, {}}});
-  EXPECT_EQ(AskTwoChoices("どうする？", "進む", "戻る"), 1);
-  EXPECT_EQ(frames.size(), 5u) << "the click over the arrow took nothing";
-  EXPECT_FALSE(Highlit(frames[0], 209));
+// Exploration's buttons (back, the turns and the retry button) lie over parts of both
+// rows; they sleep while the prompt is up, so every part of a row answers, and they are
+// back afterwards.
+TEST_F(Prompt, TheWholeRowsAnswerOverTheScreensRegions) {
+  struct Case {
+    float X, Y;
+    int16_t Result;
+  };
+  for (const Case& c : {Case{150, 212, 1}, Case{120, 230, 2}, Case{200, 226, 2}, Case{60, 210, 1},
+                        Case{92, 209, 1}}) {
+    SCOPED_TRACE(std::to_string(int(c.X)) + ", " + std::to_string(int(c.Y)));
+    TearDown();
+    SetUp();
+    frames.clear();
+    SetHotspot(144, 208, 32, 32, 1);
+    SetHotspot(112, 192, 32, 32, 2);
+    SetHotspot(176, 192, 32, 32, 3);
+    SetHotspot(80, 160, 32, 32, 4);
+    SetHotspot(40, 200, 64, 16, 7);
+    CursorX = c.X;
+    CursorY = c.Y;
+    At(1, ScriptEvent::kButtonDown);
+    EXPECT_EQ(AskTwoChoices("どうする？", "進む", "戻る"), c.Result);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(Highlit(frames[0], c.Result == 1 ? 209 : 225));
+    for (int r : {1, 2, 3, 4, 7}) EXPECT_EQ(HotspotTable[size_t(r)].Active, -1) << r;
+  }
 }
 
 TEST_F(Prompt, GoldenWarpCrystal) {

@@ -52,12 +52,15 @@ class DriverExplore : public DriverRun {
   }
   // Continues the page into its map and waits until the wipe has revealed the view.
   void ContinueIntoMap() {
+    ContinueFromTitle();
+    SettleInMap();
+  }
+  void ContinueFromTitle() {
     WaitFor("title", OnTitle);
     WaitFor("glide", [] { return GlideIndex == 255; });
     Click();
     WaitFor("pages", OnContinueScreen);
     ClickAt(160, 112);
-    SettleInMap();
   }
   void SettleInMap() {
     auto since = std::make_shared<int32_t>(0);
@@ -314,6 +317,123 @@ TEST_F(DriverExplore, OtherAreasShowTheirBackdropTwinklesAndWater) {
     EXPECT_EQ(RunGameToEnd(), 0);
     TearDown();
   }
+}
+
+}  // namespace
+}  // namespace driver_test
+
+namespace driver_test {
+namespace {
+
+// What a new player sees with the shipped settings (the fog on): the hall's far wall and
+// the way out of it are there to see, not lost in white. The fog is measured as view
+// depth from the eye, 3.5 behind the camera: the hall's south wall stands 10 units ahead
+// of the camera, 13.5 from the eye, where the fog (a cell to eight cells) mixes
+// (13.5 - 4) / 28 white into the wall's colour.
+TEST_F(DriverExplore, TheShippedFogShowsTheHallOfTheFirstVaultsFromTheEye) {
+  std::array<uint8_t, 2> green{};
+  for (int16_t fogOff : {int16_t(1), int16_t(0)}) {
+    SCOPED_TRACE(fogOff);
+    SetUp();
+    WriteConfig(0, fogOff);
+    WriteMapPage("000.map", 9, 2, 3);
+    ContinueIntoMap();
+    Then("the view", [this, fogOff, &green] {
+      golden::ExpectMatchesGolden(
+          Picture(), fogOff == 0 ? "e2e/explore_arrival_fog.png" : "e2e/explore_arrival_nofog.png");
+      uint8_t r = 0, b = 0;
+      gfx::PixelToRgb(Pixel(40, 110), r, green[size_t(fogOff == 0)], b);
+    });
+    QuitByEsc();
+    EXPECT_EQ(RunGameToEnd(), 0);
+    TearDown();
+  }
+  const double share = (13.5 - 4.0) / 28.0;
+  EXPECT_NEAR(green[1], green[0] + share * (255 - green[0]), 5.0) << int(green[0]);
+}
+
+// An examined exit leaves the cool-down at 5 when its script leaves the map; the next map
+// explored (here the page continued again from the title) starts without it.
+TEST_F(DriverExplore, TheCoolDownOfAnExitDoesNotFollowToTheNextMap) {
+  WriteConfig(1, 1);
+  WriteMapPage("000.map", 9, 2, 1);
+  ContinueIntoMap();
+  Press(kKeyReturn);  // the stairs to the town
+  ClickUntil("the town",
+             [] { return RegionAt(4, 16, 64, 64, 16) && GameState.CurrentMapName == "town.map"; });
+  Then("left with the cool-down", [] { EXPECT_EQ(InputCooldown, 5); });
+  Press(kKeyEsc);
+  ContinueFromTitle();
+  WaitFor("exploring", Exploring);
+  Then("none on arrival", [] {
+    EXPECT_EQ(GameState.CurrentMapName, "000.map");
+    EXPECT_EQ(InputCooldown, 0);
+  });
+  QuitByEsc();
+  EXPECT_EQ(RunGameToEnd(), 0);
+}
+
+// The button that chose the page is still held when the map comes up: held over the
+// forward arrow it walks nowhere; let go and pressed again, it walks.
+TEST_F(DriverExplore, AButtonHeldFromTheContinueScreenWalksNowhere) {
+  WriteConfig(1, 1);
+  WriteMapPage("000.map", 9, 2, 3);
+  WaitFor("title", OnTitle);
+  WaitFor("glide", [] { return GlideIndex == 255; });
+  Click();
+  WaitFor("pages", OnContinueScreen);
+  MoveTo(160, 112);
+  Then("pressed and held", [this] { machine->SetButtons(true, false); });
+  SettleInMap();
+  MoveTo(160, 192);  // onto the forward arrow, the button still down
+  auto since = std::make_shared<int32_t>(0);
+  Then("", [this, since] { *since = Frame(); });
+  WaitFor("a while", [this, since] { return Frame() >= *since + 20; });
+  Then("not walked", [this] {
+    EXPECT_EQ(GameState.PlayerTileY, 2);
+    machine->SetButtons(false, false);
+  });
+  WaitFor("let go", [] { return ButtonLatch == 0; });
+  Click();
+  WaitFor("walked", [] { return GameState.PlayerTileY == 3; });
+  QuitByEsc();
+  EXPECT_EQ(RunGameToEnd(), 0);
+}
+
+// Continued on the arrival cell, walked onto the poison-needle trap, its message clicked
+// away: after a pause one Up walks on.
+TEST_F(DriverExplore, OneUpWalksOnAfterATrapsMessageIsClickedAway) {
+  WriteConfig(0, 0);
+  WriteMapPage("000.map", 9, 2, 3);
+  ContinueIntoMap();
+  const auto step = [this](uint8_t key, std::function<bool()> done) {
+    WaitFor("still", [] { return AtRest() && FacingAtRest(); });
+    Key(key);
+    WaitFor("done", std::move(done));
+  };
+  for (int y = 3; y <= 6; ++y) step(kKeyUp, [y] { return GameState.PlayerTileY == y; });
+  step(kKeyRight, [] { return GameState.PlayerFacing == 2; });
+  for (int x = 10; x <= 15; ++x) step(kKeyUp, [x] { return GameState.PlayerTileX == x; });
+  step(kKeyLeft, [] { return GameState.PlayerFacing == 3; });
+  step(kKeyUp, [] { return GameState.PlayerTileY == 7; });
+  step(kKeyUp, [] { return GameState.PlayerTileY == 8; });
+  auto at = std::make_shared<int32_t>(0);
+  WaitFor("the message typed", [this, at] {
+    if (*at == 0) *at = Frame();
+    return Frame() >= *at + 40;
+  });
+  Click();
+  WaitFor("the trap gone", [] { return MapEvents[5].Present == 0; });
+  Then("", [this, at] { *at = Frame(); });
+  WaitFor("1.5 s", [this, at] { return Frame() >= *at + 45; });
+  Then("at rest on the trap's cell", [] {
+    EXPECT_TRUE(AtRest() && FacingAtRest());
+    EXPECT_EQ(GameState.PlayerTileY, 8);
+  });
+  Key(kKeyUp);
+  Then("walked", [] { EXPECT_EQ(GameState.PlayerTileY, 9); });
+  QuitByEsc();
+  EXPECT_EQ(RunGameToEnd(), 0);
 }
 
 }  // namespace

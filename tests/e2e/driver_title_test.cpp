@@ -283,3 +283,39 @@ TEST_F(DriverTitle, GameOverRedThenTheDarkeningFramesThenTheLastUntilAClick) {
 
 }  // namespace
 }  // namespace driver_test
+
+namespace driver_test {
+namespace {
+
+// A button held from the lost battle, then a burst of clicks through the game over, the
+// title's intro and its cursor glide: the glide crosses "new game" on its way, but a
+// click counts only once the cursor is at rest, so the player is left on the title.
+TEST_F(DriverTitle, ClicksDuringTheGlideAfterAGameOverChooseNothing) {
+  Then("held from the battle", [this] { machine->SetButtons(true, false); });
+  WaitFor("the last part of the game over", [this] { return Frame() > 41 + 24 + 2; });
+  auto down = std::make_shared<bool>(true);
+  auto glided = std::make_shared<bool>(false);
+  Repeat("a burst of clicks", [this, down, glided] {
+    if (OnTitle() && GlideIndex != 255) *glided = true;
+    if (*glided && GlideIndex == 255) {
+      machine->SetButtons(false, false);
+      return true;
+    }
+    *down = !*down;
+    machine->SetButtons(*down, false);
+    return false;
+  });
+  WaitFor("a while at rest", [this] { return Frame() > 41 + 24 + 51 + 51 + 6 + 20; });
+  Then("still on the title", [] { EXPECT_TRUE(OnTitle()); });
+  ClickAt(60, 224);  // quit, chosen at rest
+  uint8_t chosen = 255;
+  RunScreen([&chosen] {
+    PlayMusic("dolor.mid");
+    ShowGameOver();
+    chosen = RunTitleScreen();
+  });
+  EXPECT_EQ(chosen, 2);
+}
+
+}  // namespace
+}  // namespace driver_test

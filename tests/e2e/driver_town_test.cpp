@@ -198,6 +198,8 @@ TEST_F(DriverTown, BackFromTheStationStaysInTown) {
   EnterStation();
   auto stops = std::make_shared<int>(0);
   Then("", [this, stops] { *stops = Calls(*machine, AudioCall::kStopMusic); });
+  // A click counts once the cursor has come to rest.
+  WaitFor("at rest", [] { return GlideIndex == 255; });
   Click(true);
   WaitFor("town", TownReady);
   Then("nothing entered", [this, stops] {

@@ -176,3 +176,40 @@ TEST_F(DriverTutorial, EscInTheTutorialReturnsToTheTitle) {
 
 }  // namespace
 }  // namespace driver_test
+
+namespace driver_test {
+namespace {
+
+// The Return that blasts through the help about the hidden passage is still held when the
+// map is back: it examines the false wall only once it has been let go and pressed again.
+TEST_F(DriverTutorial, TheReturnThatClosedAHelpMessageDoesNotExamineTooUntilReleased) {
+  NewGameFirstTrip();
+  Read("message 0", [] { return TutorialMapStep == 1; });
+  WalkTo(4);
+  Read("message 1", [] { return TutorialMapStep == 2; });
+  WalkTo(8);
+  Then("return held", [this] { machine->SetKey(kKeyReturn, true); });
+  WaitFor("message 2 read", [] { return TutorialMapStep == 3; });
+  auto from = std::make_shared<int32_t>(0);
+  Then("", [this, from] { *from = Frame(); });
+  // Long enough for the wall's whole script, messages and all, had it been examined.
+  WaitFor("a while", [this, from] { return Frame() >= *from + 120; });
+  Then("the wall is not examined", [] {
+    EXPECT_EQ(MapEvents[0].Present, -1);
+    EXPECT_EQ(TutorialInputCooldown, 0);
+  });
+  Then("return let go", [this, from] {
+    machine->SetKey(kKeyReturn, false);
+    *from = Frame();
+  });
+  WaitFor("seen up", [this, from] { return Frame() >= *from + 2; });
+  Press(kKeyReturn);
+  Read("the false wall's script", [] { return MapEvents[0].Present == 0; });
+  Press(kKeyEsc);
+  WaitFor("title", OnTitle);
+  ClickAt(60, 224);
+  EXPECT_EQ(RunGameToEnd(), 0);
+}
+
+}  // namespace
+}  // namespace driver_test

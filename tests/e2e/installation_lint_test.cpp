@@ -901,6 +901,36 @@ TEST_F(InstallationLint, EveryMapIsReachedFromTheStationAndLandsOnFloor) {
   }
 }
 
+// An open side of a floor cell shows the cell beyond it: that cell needs a floor, or the
+// view shows a hole where the map left a wall out. Meant exceptions: a cell beyond that
+// holds an object (a door, stairs, a bridge, a block: the object is what the opening
+// shows), a roofed cell without floor (a pit or a shaft, shown as a drop), and the void's
+// maps, whose floors float in nothing.
+TEST_F(InstallationLint, EveryOpeningLeadsOntoAFloor) {
+  for (const std::string& name : MapNames()) {
+    if (name[0] == '5') continue;
+    SCOPED_TRACE(name + ".map");
+    const Map m = ReadMap(name);
+    const auto shown = [&m](int x, int y) {
+      if (x < 0 || x >= kMapSize || y < 0 || y >= kMapSize) return false;
+      if (m.Cells(x, y, kFloorLayer) != kNoCell || m.Cells(x, y, kCeilingLayer) != kNoCell)
+        return true;
+      return std::any_of(m.Events.begin(), m.Events.end(), [x, y](const MapEventRecord& r) {
+        return r.Present == -1 && r.X == x && r.Y == y;
+      });
+    };
+    for (int y = 0; y < kMapSize; ++y)
+      for (int x = 0; x < kMapSize; ++x) {
+        if (m.Cells(x, y, kFloorLayer) == kNoCell) continue;
+        for (int side = 0; side < 4; ++side)
+          if (m.Cells(x, y, kWallLayer + side) == kNoCell) {
+            EXPECT_TRUE(shown(x + kFacingX[side], y + kFacingZ[side]))
+                << "(" << x << ", " << y << ") side " << side << " opens onto nothing";
+          }
+      }
+  }
+}
+
 }  // namespace
 
 // mkdata itself: a bad source stops it with the source named, and a player's saves and

@@ -102,7 +102,7 @@ TEST(ReplayFacilities, ALaterChaptersPageShowsAllGoods) {
       "201 mouse -27 36\n"
       "202 mouse -27 36\n"
       "205 click left\n";
-  script += ClicksFrom(230, 250);  // the greeting and entry 15, then buy
+  script += ClicksFrom(230, 254);  // the greeting and entry 15, then buy
   script += "280 capture stage3_list.png\n";
   Replay(folder, script, 290, out);
   ExpectCapture(out, "stage3_list");

@@ -327,6 +327,8 @@ class StoryPlayer : public RoutePlayer {
   void OpenTheStation() {
     MoveTo(48, 72);
     ClickUntil("station", [] { return RegionAt(0, 16, 16, 112, 16); });
+    // A click counts once the cursor has glided to rest.
+    WaitFor("the glide", [] { return GlideIndex != 255; });
     WaitFor("glide", [] { return GlideIndex == 255; });
   }
 

@@ -171,6 +171,74 @@ TEST_F(Input, TheGlideCoversTheWholeDistanceInSixOverlays) {
   }
 }
 
+// A press is a click only once the cursor rests where the player sees it: one made while
+// a glide runs, or still held when a glide starts, reads as up on both buttons until both
+// are released. The zero glide of the program's start holds nothing back.
+TEST_F(Input, PressesDuringAGlideOrHeldIntoItChooseNothingUntilReleased) {
+  struct Step {
+    bool Glide;  // GlideCursorTo just before this poll
+    bool Left, Right;
+    uint8_t LeftClicked, RightClicked;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Step> Steps;
+  };
+  const Case cases[] = {
+      {"pressed while gliding",
+       {{true, true, false, 0, 0},
+        {false, true, true, 0, 0},
+        {false, false, true, 0, 0},
+        {false, false, false, 0, 0},
+        {false, true, false, 0, 0}}},  // still gliding
+      {"held into a glide", {{false, true, false, 1, 0}, {true, true, false, 0, 0}}},
+      {"released, then pressed at rest", {{true, false, false, 0, 0}, {false, false, false, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    for (const Step& p : c.Steps) {
+      if (p.Glide) GlideCursorTo(100, 100);
+      machine->SetButtons(p.Left, p.Right);
+      PollMouse();
+      EXPECT_EQ(LeftClicked, p.LeftClicked);
+      EXPECT_EQ(RightClicked, p.RightClicked);
+    }
+    // Six overlays bring the cursor to rest; a fresh press there is a click.
+    for (int i = 0; i < 6; ++i) DrawOverlay();
+    machine->SetButtons(false, false);
+    PollMouse();
+    machine->SetButtons(true, false);
+    PollMouse();
+    EXPECT_EQ(LeftClicked, 1);
+  }
+  SetUp();
+  GlideIndex = 0;  // as at program start
+  machine->SetButtons(true, false);
+  PollMouse();
+  EXPECT_EQ(LeftClicked, 1);
+}
+
+// The map reads the keyboard itself: the confirm key that closed a message stays unseen
+// there until both confirm keys are up, however long it is held.
+TEST_F(Input, ALockedConfirmKeyReadsAsUpOnTheMapUntilReleased) {
+  LockConfirmKeys();
+  for (int i = 0; i < 8; ++i) {
+    KeyState = {};
+    KeyState[kKeyReturn] = 0x80;
+    KeyState[kKeyUp] = 0x80;
+    ReleaseLockedConfirmKeys();
+    EXPECT_EQ(KeyState[kKeyReturn], 0) << i;
+    EXPECT_EQ(KeyState[kKeyUp], 0x80) << "other keys are read as they are";
+  }
+  KeyState = {};
+  ReleaseLockedConfirmKeys();
+  EXPECT_FALSE(ConfirmKeysLocked);
+  KeyState[kKeySpace] = 0x80;
+  ReleaseLockedConfirmKeys();
+  EXPECT_EQ(KeyState[kKeySpace], 0x80);
+}
+
 TEST_F(Input, TickerSlidesInSettlesAndEndsAtAge76) {
   ShowTickerMessage("第一層");
   struct Row {

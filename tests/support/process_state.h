@@ -34,6 +34,7 @@ inline void ResetProcessState() {
   AverageFps = 0.0f;
   KeyState = {};
   KeyLock = 0;
+  ConfirmKeysLocked = false;
   CursorX = CursorY = 0.0f;
   LeftClicked = RightClicked = 0;
   ButtonLatch = 0;
@@ -41,6 +42,7 @@ inline void ResetProcessState() {
   HotspotTable = {};
   HoveredHotspot = 255;
   GlideIndex = 0;
+  PressBeforeRest = CursorGliding = false;
   GlideStepsX = {};
   GlideStepsY = {};
   TickerLines = {};

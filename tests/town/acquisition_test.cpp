@@ -190,14 +190,19 @@ TEST_F(Acquisition, FoundItems) {
        [&] { EXPECT_EQ(g.WeaponState[5], 0); }},
       {"left with Down and Return", 5, "", nullptr, kLeaveByKeys, 0, {30, 0, 2}, nullptr},
       {"left with a right click", 409, "", nullptr, kRightClick, 0, {30, 0, 2}, nullptr},
-      {"exploration's region 4 covers the buttons' right end",
+      // Opened from the keyboard, the examine button's region lies over the buttons' right
+      // end; it sleeps while the prompt is up and is back afterwards.
+      {"the take button answers over exploration's region 4",
        5,
        "",
        [] { SetHotspot(80, 160, 32, 32, 4); },
        kOverRegion4,
-       0,
-       {30, 0, 2},
-       nullptr},
+       -1,
+       {30, 0, 1, 27},
+       [&] {
+         EXPECT_EQ(g.WeaponState[5], 2);
+         EXPECT_TRUE(RegionAt(4, 80, 160, 32, 32));
+       }},
       {"Esc at the prompt", 5, "", nullptr, kEsc, 0, {30, 0}, [&] { EXPECT_EQ(QuitToTitle, -1); }},
       {"the notebook's code", 999, "", nullptr, kReadBagFull, 0, {30, 2}, nullptr},
       {"a code of no category", 550, "", nullptr, kReadBagFull, 0, {30, 2}, nullptr},
@@ -229,8 +234,8 @@ TEST_F(Acquisition, FoundItems) {
         break;
       case kOverRegion4:
         WaitForPrompt();
-        ClickAt(88, 168);  // on "取得する", but inside region 4: nothing
-        ClickAt(88, 184, true);
+        MoveTo(92, 168);
+        TakeAndRead();
         break;
       case kEsc:
         WaitForPrompt();
@@ -254,7 +259,7 @@ TEST_F(Acquisition, FoundItems) {
         [&] { result = GiveFoundItem(c.code, c.quiet); });
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(Played(), c.sounds);
-    if (c.player != kTake) {
+    if (c.player != kTake && c.player != kOverRegion4) {
       EXPECT_EQ(g.BagGrid, before.BagGrid);
       EXPECT_EQ(g.ShieldState, before.ShieldState);
       EXPECT_EQ(g.AccessoryState, before.AccessoryState);
