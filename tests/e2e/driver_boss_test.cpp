@@ -179,6 +179,38 @@ TEST_F(DriverBoss, OtherKindsCannotBeFled) {
   });
 }
 
+// The final boss's shadows cast from the merchant's middle unseen; a swing across his
+// body there strikes the merchant, not them.
+TEST_F(DriverBoss, ASwingAcrossTheMerchantStrikesTheMerchant) {
+  bool swung = false;
+  Repeat("one swing", [this, &swung] {
+    if (!InBossBattle()) return false;
+    if (BossBattleState.BattleInputMode == 2) {
+      swung = true;
+    } else if (swung) {
+      return true;
+    }
+    SwingFrame();
+    return false;
+  });
+  Then("the merchant struck", [] {
+    const BossSlotsType& s = BossSlots;
+    EXPECT_LT(s.Slot[0].HP, s.Slot[0].MaxHP);
+    for (size_t i : {1u, 2u}) EXPECT_EQ(s.Slot[i].HP, s.Slot[i].MaxHP) << "shadow " << i;
+  });
+  Press(0x01);
+  RunScreen([&] {
+    LoadMap("000.map");
+    Swordsman();
+    Randomize(5);
+    uint8_t kind = 6;
+    RunBossBattle(kind);
+    ASSERT_TRUE(swung);
+    EXPECT_GT(BossSlots.Slot[0].Y + BossSlots.Slot[0].Height, BossSlots.Slot[1].Y)
+        << "the shadows stand on the merchant's body";
+  });
+}
+
 // The sample installation's boss pictures in a running battle, 40 frames in.
 TEST_F(DriverBoss, FramesOfTheSampleBosses) {
   for (uint8_t k : {2, 3, 5, 6}) {

@@ -398,6 +398,7 @@ class Playthrough : public StoryPlayer {
     Then("the bag carried", [this, carried] { *carried = SavedPage(1); });
     RaiseSwordShieldReduction(40, 20);
     TakeExitTo("402.map");
+    UseObject(3, [] { return MapEvents[3].Present == 0 && AtRest() && Exploring(); });
     TakeExitTo("421.map");
     FightEnemies("the shrine's guardians", {0, 1, 2, 3});
     UseObject(1, [] {
