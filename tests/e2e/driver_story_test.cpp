@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,9 +133,24 @@ TEST_F(DriverStory, TheQueenFledIsWalkedAwayFrom) {
            InputCooldown == 0;
   };
   int battles = 0;
-  WaitFor("before the emblem", [still] { return still(13); });
-  Press(0xC8);
-  WaitFor("on the emblem", [still] { return still(12); });
+  // A key held a frame and let go, again while the player stands on row `from`, until
+  // he stands on row `to`.
+  const auto step = [this, still](const std::string& what, uint8_t key, int from, int to) {
+    auto down = std::make_shared<bool>(false);
+    Repeat(what, [this, still, key, from, to, down] {
+      if (*down || still(to)) {
+        *down = false;
+        machine->SetKey(key, false);
+        return still(to);
+      }
+      if (still(from)) {
+        *down = true;
+        machine->SetKey(key, true);
+      }
+      return false;
+    });
+  };
+  step("onto the emblem", 0xC8, 13, 12);
   Then("no battle by stepping on it", [] { EXPECT_FALSE(InBattle()); });
   Press(0x1C);
   WaitFor("the battle", BossBattleStarted);
@@ -151,12 +167,11 @@ TEST_F(DriverStory, TheQueenFledIsWalkedAwayFrom) {
     held_ = false;
     machine->SetButtons(false, false);
   });
-  WaitFor("exploring again", [still] { return still(12); });
-  Press(0xD0);
-  Repeat("walked back", [&] {
+  Repeat("no battle again", [&] {
     if (InBattle()) ++battles;
-    return still(13);
+    return battles > 1 || still(12);
   });
+  step("walked back", 0xD0, 12, 13);
   Then("leave", [] { LeaveMapFlag = -1; });
   RunScreen(
       [&] {
@@ -176,7 +191,7 @@ TEST_F(DriverStory, TheQueenFledIsWalkedAwayFrom) {
 // Getting away from the final battle (here opened as the queen's battle opens it) is no
 // victory: no closing lines, no ending; the player stays before the confrontation.
 TEST_F(DriverStory, TheFinalBattleFledLeadsToNoEnding) {
-  WaitFor("the battle", BossBattleStarted);
+  ClickUntil("the battle", BossBattleStarted);
   Then("an escape allowed", [] {
     BossSlots.BossVariant = 4;
     BossBattleState.CombatValues[13] = 3;
