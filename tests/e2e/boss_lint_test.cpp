@@ -7,53 +7,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "battle/battle.h"
 #include "battle/boss_battle.h"
-#include "battle/enemy_record.h"
 #include "common/random.h"
-#include "common/record_io.h"
 #include "driver_run.h"
-#include "dungeon/map_files.h"
 #include "dungeon/map_loader.h"
+#include "installation_files.h"
 #include "platform/gfx/surface.h"
 #include "sword_player.h"
 
 namespace driver_test {
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kDat = fs::path(TOLVANE_BINARY_DIR) / "dat";
-
-std::vector<uint8_t> Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<EnemyRecord> Enemies() {
-  RecordReader io(Bytes(kDat / "dat" / "Data012.dlq"), "Data012.dlq");
-  std::vector<EnemyRecord> out;
-  while (!io.AtEnd()) io(out.emplace_back());
-  return out;
-}
-
-// The enemy kinds placed on the maps whose names begin with `prefix` ("" for all).
-std::set<int> PlacedKinds(const std::string& prefix) {
-  std::set<int> kinds;
-  for (const auto& e : fs::directory_iterator(kDat / "dat" / "map")) {
-    const std::string name = e.path().filename().string();
-    if (e.path().extension() != ".mape" || name.rfind(prefix, 0) != 0) continue;
-    for (const EnemyPlacement& p : ParseEnemyPlacements(Bytes(e.path()), name))
-      if (p.Active == -1) kinds.insert(p.Kind);
-  }
-  return kinds;
-}
+using installation_files::Bytes;
+using installation_files::Enemies;
+using installation_files::kDat;
+using installation_files::PlacedKinds;
 
 // The chance that a slot in `phase` draws a move: the draw is Int(101 r), the first
 // choice whose running sum of chances reaches it, and choice 5 takes what is left.
