@@ -1,7 +1,8 @@
-// Lints the sample installation's battles as a player meets them: the two-headed bosses
-// never sink out of reach, the hidden heart shows around the mind drawn over it, the
-// ordinary enemies stand above the attack names at the foot of the screen, every boss
-// battle ends for a middling swordsman, and area 0's enemies can be beaten by a new
+// Lints the sample installation's battles and small pictures as a player meets them: the
+// two-headed bosses never sink out of reach, the hidden heart shows around the mind drawn
+// over it, the ordinary enemies stand above the attack names at the foot of the screen,
+// the blank portrait shows nothing, the examine pointer's label fits its picture, every
+// boss battle ends for a middling swordsman, and area 0's enemies can be beaten by a new
 // character who reacts late and misses blocks now and then.
 #include <gtest/gtest.h>
 
@@ -100,6 +101,37 @@ TEST(InstallationLintBosses, OrdinaryEnemiesStandAboveTheAttackNames) {
     ASSERT_GT(drawn, 0);
     EXPECT_LE(4 * hidden, drawn) << hidden << " of " << drawn << " rows behind the bar";
   }
+}
+
+// The blank speaker of narrated lines shows nothing over the scene's picture.
+TEST(InstallationLintPictures, TheBlankPortraitIsAllTransparent) {
+  const gfx::Surface s = gfx::LoadBmp(kDat / "pic" / "dummy_m.bmp");
+  ASSERT_GE(s.Width, 96);
+  ASSERT_GE(s.Height, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 96; ++x) ASSERT_EQ(s.Row(y)[x], 0x0400) << x << ", " << y;
+}
+
+// The examine pointer is drawn from (0, 0, 40, 39) of the tutorial sheet: its label must
+// end inside, with nothing of it beyond x 40 before the next picture at x 64.
+TEST(InstallationLintPictures, TheExaminePointersLabelFitsItsPicture) {
+  const gfx::Surface s = gfx::LoadBmp(kDat / "pic" / "tutorial00.bmp");
+  ASSERT_GE(s.Width, 64);
+  ASSERT_GE(s.Height, 39);
+  const uint16_t label = gfx::ConvertRgb(gfx::Rgb(0xff, 0xf0, 0xa0));
+  int inside = 0, beyond = 0;
+  for (int y = 0; y < 39; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const uint16_t px = s.Row(y)[x];
+      if (x < 40) {
+        inside += px == label;
+      } else {
+        beyond += px != 0x0400;
+      }
+    }
+  }
+  EXPECT_GT(inside, 0) << "no label";
+  EXPECT_EQ(beyond, 0) << "pixels drawn right of the pointer";
 }
 
 // A swordsman of the middle of the game: the hand axe and some skill, but armour that
