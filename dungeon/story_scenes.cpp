@@ -202,11 +202,13 @@ bool FinalConfrontation() {
   PlaySound(30);
   Say(kBefore, std::size(kBefore), 0);
   uint8_t kind = 3;
-  if (RunBossBattle(kind) == kResultLost) {
+  const int16_t result = RunBossBattle(kind);
+  if (result == kResultLost) {
     FinalDefeat();
     return true;
   }
-  if (Quitting()) return true;
+  // Getting away is no victory: the confrontation waits as if it had not been fought.
+  if (result == kResultEscaped || Quitting()) return true;
   PlaySound(30);
   Say(kAfter, std::size(kAfter), 0);
   if (Quitting()) return true;

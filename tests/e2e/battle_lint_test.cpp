@@ -2,44 +2,22 @@
 // go, so that a run through the sample dungeons meets each of them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "battle/enemy_record.h"
 #include "common/paths.h"
-#include "common/record_io.h"
-#include "dungeon/map_files.h"
+#include "installation_files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-const fs::path kDat = fs::path(TOLVANE_BINARY_DIR) / "dat";
-
-std::vector<uint8_t> Bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::set<int> PlacedKinds() {
-  std::set<int> kinds;
-  for (const auto& e : fs::directory_iterator(kDat / "dat" / "map")) {
-    if (e.path().extension() != ".map") continue;
-    const fs::path placements = e.path().string() + "e";
-    for (const EnemyPlacement& p : ParseEnemyPlacements(Bytes(placements), placements.string()))
-      if (p.Active == -1) kinds.insert(p.Kind);
-  }
-  return kinds;
-}
+using installation_files::PlacedKinds;
 
 TEST(BattleLint, PlacedEnemiesCoverEveryKindOfBattle) {
   SetProgramFolder(TOLVANE_BINARY_DIR);
   ReadEnemyAttackTable();
-  RecordReader io(Bytes(kDat / "dat" / "Data012.dlq"), "Data012.dlq");
-  std::vector<EnemyRecord> enemies;
-  while (!io.AtEnd()) io(enemies.emplace_back());
+  const std::vector<EnemyRecord> enemies = installation_files::Enemies();
 
   bool special = false, move = false, noEscape = false, lowChances = false, phases = false;
   std::set<int> attacks;

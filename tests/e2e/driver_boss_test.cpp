@@ -179,6 +179,52 @@ TEST_F(DriverBoss, OtherKindsCannotBeFled) {
   });
 }
 
+// The final boss's shadows cast from the merchant's middle unseen; a swing that begins
+// there strikes the merchant, not them.
+TEST_F(DriverBoss, ASwingAcrossTheMerchantStrikesTheMerchant) {
+  WaitFor("the battle", [] { return InBossBattle(); });
+  Walk(170, 150);
+  WaitFor("the shield on the cursor", [] {
+    const BattleStateType& b = BossBattleState;
+    return std::fabs(b.ShieldX - CursorX) <= 1 && std::fabs(b.ShieldY - CursorY) <= 1;
+  });
+  bool swung = false;
+  Repeat("one swing", [this, &swung] {
+    const BattleStateType& b = BossBattleState;
+    switch (b.BattleInputMode) {
+      case 0:
+        if (swung) return true;
+        held_ = true;
+        machine->SetButtons(true, false);
+        break;
+      case 1:
+        if (b.ChargeValue >= b.ChargeMax) machine->MoveMouse(20, 0);
+        break;
+      case 2:
+        swung = true;
+        machine->MoveMouse(12, 0);
+        break;
+      default:
+        break;
+    }
+    return false;
+  });
+  Then("the merchant struck", [] {
+    const BossSlotsType& s = BossSlots;
+    EXPECT_LT(s.Slot[0].HP, s.Slot[0].MaxHP);
+    for (size_t i : {1u, 2u}) EXPECT_EQ(s.Slot[i].HP, s.Slot[i].MaxHP) << "shadow " << i;
+  });
+  Press(0x01);
+  RunScreen([&] {
+    LoadMap("000.map");
+    Swordsman();
+    Randomize(5);
+    uint8_t kind = 6;
+    RunBossBattle(kind);
+    EXPECT_TRUE(swung);
+  });
+}
+
 // The sample installation's boss pictures in a running battle, 40 frames in.
 TEST_F(DriverBoss, FramesOfTheSampleBosses) {
   for (uint8_t k : {2, 3, 5, 6}) {

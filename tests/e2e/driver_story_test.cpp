@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,6 +123,96 @@ TEST_F(DriverStory, TheEscapedQueenEndsTheScriptAndComesBack) {
         }
       },
       8000);
+}
+
+// On "402.map" the queen's emblem is examined from its cell: a player who flees her walks
+// away, and she stays for another time.
+TEST_F(DriverStory, TheQueenFledIsWalkedAwayFrom) {
+  const auto still = [](int y) {
+    return Exploring() && GameState.PlayerTileY == y && CameraPosZ == 4.0f * float(y) &&
+           InputCooldown == 0;
+  };
+  int battles = 0;
+  // A key held a frame and let go, again while the player stands on row `from`, until
+  // he stands on row `to`.
+  const auto step = [this, still](const std::string& what, uint8_t key, int from, int to) {
+    auto down = std::make_shared<bool>(false);
+    Repeat(what, [this, still, key, from, to, down] {
+      if (*down || still(to)) {
+        *down = false;
+        machine->SetKey(key, false);
+        return still(to);
+      }
+      if (still(from)) {
+        *down = true;
+        machine->SetKey(key, true);
+      }
+      return false;
+    });
+  };
+  step("onto the emblem", 0xC8, 13, 12);
+  Then("no battle by stepping on it", [] { EXPECT_FALSE(InBattle()); });
+  Press(0x1C);
+  WaitFor("the battle", BossBattleStarted);
+  Walk(2, 120);
+  Click();
+  Repeat("click away", [this, &battles] {
+    if (!InBattle()) return true;
+    battles = 1;
+    held_ = !held_;
+    machine->SetButtons(held_, false);
+    return false;
+  });
+  Then("let go", [this] {
+    held_ = false;
+    machine->SetButtons(false, false);
+  });
+  Repeat("no battle again", [&] {
+    if (InBattle()) ++battles;
+    return battles > 1 || still(12);
+  });
+  step("walked back", 0xD0, 12, 13);
+  Then("leave", [] { LeaveMapFlag = -1; });
+  RunScreen(
+      [&] {
+        StandOn("402.map", 9, 13, 1);
+        GameState.EquippedArmour = 15;
+        GameState.ArmourDurability[15] = 170;
+        const int16_t kills = GameState.KillCount;
+        RunExploration();
+        EXPECT_EQ(battles, 1);
+        EXPECT_EQ(Count(AudioCall::kPlaySound, 16), 1) << "one flight";
+        EXPECT_EQ(GameState.KillCount, kills);
+        EXPECT_EQ(MapEvents[3].Present, -1) << "the queen waits";
+      },
+      8000);
+}
+
+// Getting away from the final battle (here opened as the queen's battle opens it) is no
+// victory: no closing lines, no ending; the player stays before the confrontation.
+TEST_F(DriverStory, TheFinalBattleFledLeadsToNoEnding) {
+  ClickUntil("the battle", BossBattleStarted);
+  Then("an escape allowed", [] {
+    BossSlots.BossVariant = 4;
+    BossBattleState.CombatValues[13] = 3;
+  });
+  Walk(2, 120);
+  Click();
+  ClickThrough();
+  RunScreen(
+      [&] {
+        GameState.EquippedArmour = 15;
+        GameState.ArmourDurability[15] = 170;
+        const int16_t kills = GameState.KillCount;
+        StandOn("503.map", 9, 13, 1);
+        EXPECT_EQ(Count(AudioCall::kPlaySound, 16), 1) << "the flight";
+        EXPECT_EQ(QuitToTitle, 0) << "the ending ran";
+        EXPECT_EQ(LeaveMapFlag, 0);
+        EXPECT_EQ(Count(AudioCall::kPlaySound, 30), 1) << "only the opening sound";
+        EXPECT_EQ(GameState.KillCount, kills);
+        EXPECT_EQ(GameState.CurrentMapName, "503.map");
+      },
+      20000);
 }
 
 // Taken facing east (+x) from (8, 9): the camera rises, looks down, dives 4 units east

@@ -263,7 +263,7 @@ class Playthrough : public StoryPlayer {
       return GameState.StoryStage == 2 && MapEvents[13].Present == 0 && AtRest() && Exploring();
     });
     Then("the boss won", [] {
-      EXPECT_EQ(GameState.KillCount, 13);
+      EXPECT_EQ(GameState.KillCount, 11);
       EXPECT_GT(GameState.ArmourDurability[GameState.EquippedArmour], 0);
     });
     TakeExitTo("town.map");
@@ -273,9 +273,9 @@ class Playthrough : public StoryPlayer {
       EXPECT_EQ(g.CurrentMapName, "town.map");
       EXPECT_EQ(g.StoryStage, 2);
       EXPECT_EQ(g.StationCode, 11);
-      EXPECT_EQ(g.KillCount, 13);
+      EXPECT_EQ(g.KillCount, 11);
       EXPECT_EQ(g.Coins, 500);
-      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{8, 1, 1, 6}));
+      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{8, 1, 1, 5}));
       for (int16_t code : {int16_t(1), int16_t(2), int16_t(100), int16_t(200), kNotebookCode})
         EXPECT_EQ(CountInBag(g, code), 1) << code;
       EXPECT_EQ(g.EquippedWeapon, 2);
@@ -289,9 +289,9 @@ class Playthrough : public StoryPlayer {
   }
 
   // Continued from page 3 in the town: the station's second destination, the middle
-  // vaults' stairs down to the guarded hall, its four guardians fought and its altar, the
-  // deep vaults and their boss, and the stairs up to the town, which open the third
-  // destination; saved over page 0, the journal holding four.
+  // vaults' stairs down to the guarded hall, its four guardians fought and its altar, their
+  // skill points spent, the deep vaults and their boss, and the stairs up to the town, which open
+  // the third destination; saved over page 0, the journal holding four.
   void FifthSegment() {
     ContinueFrom(3);
     WaitFor("town", [] { return InTown() && GlideIndex == 255; });
@@ -311,6 +311,7 @@ class Playthrough : public StoryPlayer {
     });
     FightEnemies("the guardians", {0, 1, 2, 3});
     UseObject(9, [] { return MapEvents[9].Present == 0 && AtRest() && Exploring(); });
+    RaiseSwordShieldReduction(11, 1);  // the guardians' skill points, before the serpents
     TakeExitTo("035.map");
     UseObject(14, [] {
       return GameState.StoryStage == 4 && MapEvents[14].Present == 0 && AtRest() && Exploring();
@@ -326,7 +327,7 @@ class Playthrough : public StoryPlayer {
       EXPECT_EQ(g.CurrentMapName, "town.map");
       EXPECT_EQ(g.StoryStage, 4);
       EXPECT_EQ(g.StationCode, 111);
-      EXPECT_EQ(g.KillCount, 21);
+      EXPECT_EQ(g.KillCount, 16);
       // The altar's 1000, once the four guardians were down.
       EXPECT_EQ(g.Coins, SavedPage(3).Coins + 1000);
       EXPECT_EQ(g.EventVars[2], 12);
@@ -341,13 +342,16 @@ class Playthrough : public StoryPlayer {
   }
 
   // Continued from page 0 in the town: the skill points of the deep vaults spent, the
-  // station's first destination again, and the long way down, fighting what comes: the
-  // vaults to 019, the library (200-220), the temple (301-314, 317-320) and the
-  // sanctuary's first halls (400, 401); saved over page 1 there.
+  // armour mended at the smith, the station's first destination again, and the long way down,
+  // fighting what comes: the vaults to 019, the library (200-220), the temple (301-314, 317-320)
+  // and the sanctuary's first halls (400, 401); saved over page 1 there.
   void SixthSegment() {
     ContinueFrom(0);
     WaitFor("town", [] { return InTown() && GlideIndex == 255; });
     RaiseSwordShieldReduction(20, 10);
+    RepairAtTheSmith();
+    auto coins = std::make_shared<int32_t>();
+    Then("the coins left", [coins] { *coins = GameState.Coins; });
     OpenTheStation();
     Then("three destinations and the warp", [] {
       EXPECT_EQ(StationEntries(GameState.StationCode).size(), 3u);
@@ -367,14 +371,15 @@ class Playthrough : public StoryPlayer {
           "317.map", "318.map", "319.map", "320.map", "400.map", "401.map"})
       TakeExitTo(map);
     SaveOnPage(1);
-    Then("page 1 read back", [this] {
+    Then("page 1 read back", [this, coins] {
       const GameStateType g = SavedPage(1);
       EXPECT_EQ(g.CurrentMapName, "401.map");
       EXPECT_EQ(g.StoryStage, 4);
       EXPECT_EQ(g.StationCode, 111);
-      EXPECT_EQ(g.KillCount, 61);
-      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{20, 10, 1, 10}));
-      EXPECT_EQ(g.Coins, SavedPage(0).Coins);
+      EXPECT_EQ(g.KillCount, 56);
+      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{18, 1, 1, 14}));
+      EXPECT_LT(*coins, SavedPage(0).Coins) << "the smith's repair";
+      EXPECT_EQ(g.Coins, *coins + 220);  // a random chest's coins on the way
       // What page 0 carried, and the find of a chest that stood in the way.
       GameStateType before = SavedPage(0);
       EXPECT_EQ(before.BagGrid(2, 2), -1);
@@ -400,6 +405,7 @@ class Playthrough : public StoryPlayer {
     Then("the bag carried", [this, carried] { *carried = SavedPage(1); });
     RaiseSwordShieldReduction(40, 20);
     TakeExitTo("402.map");
+    UseObject(3, [] { return MapEvents[3].Present == 0 && AtRest() && Exploring(); });
     TakeExitTo("421.map");
     FightEnemies("the shrine's guardians", {0, 1, 2, 3});
     UseObject(1, [] {
@@ -414,9 +420,9 @@ class Playthrough : public StoryPlayer {
       EXPECT_EQ(g.PlayerTileY, 18);
       EXPECT_EQ(g.PlayerFacing, 1);
       EXPECT_EQ(g.StoryStage, 5);
-      EXPECT_EQ(g.KillCount, 67);  // the garden's guardian and the shrine's four among them
-      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{34, 12, 1, 11}));
-      EXPECT_EQ(g.Coins, 1500);
+      EXPECT_EQ(g.KillCount, 62);  // the garden's guardian and the shrine's four among them
+      EXPECT_EQ(g.SkillLevel, (std::array<uint8_t, 4>{34, 3, 1, 14}));
+      EXPECT_EQ(g.Coins, 1385);
       EXPECT_EQ(g.BagGrid.Items, carried->BagGrid.Items);  // no chest on the way
       EXPECT_GT(g.ArmourDurability[g.EquippedArmour], 0);
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 1);

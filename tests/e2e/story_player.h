@@ -285,8 +285,8 @@ class StoryPlayer : public RoutePlayer {
     }
     BattleFrame();
   }
-  // Walks to (x, y) facing `facing`, steps forward onto the boss's step-on object and
-  // fights it until done() holds.
+  // Walks to (x, y) facing `facing`, steps forward onto the boss's object (examining it
+  // there when it is not a step-on one) and fights it until done() holds.
   void StepOntoTheBoss(int x, int y, int facing, std::function<bool()> done) {
     Pursue(
         "before the boss",
@@ -303,7 +303,8 @@ class StoryPlayer : public RoutePlayer {
                  GameState.PlayerFacing == facing && ExploringAtRest();
         });
     Press(kKeyUp);
-    Repeat("the boss", [this, done] {
+    auto examining = std::make_shared<bool>(false);
+    Repeat("the boss", [this, done, examining] {
       if (InBattle()) {
         PatientBattleFrame();
         return false;
@@ -311,6 +312,17 @@ class StoryPlayer : public RoutePlayer {
       if (held_) {
         held_ = false;
         machine->SetButtons(false, false);
+        return false;
+      }
+      if (*examining) {
+        *examining = false;
+        machine->SetKey(kKeyReturn, false);
+        return false;
+      }
+      uint8_t examine = 0;
+      if (!done() && ExploringAtRest() && InputCooldown == 0 && FindObjectAt(examine) != 255) {
+        *examining = true;
+        machine->SetKey(kKeyReturn, true);
         return false;
       }
       if (OnTitle()) {

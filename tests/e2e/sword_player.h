@@ -124,6 +124,7 @@ class SwordPlayer : public DriverRun {
     }
     Observe(boss);
     ++sinceSwing_;
+    ++ticks_;
     const Box target = Predicted(boss ? Target() : 0, 2);
     switch (b.BattleInputMode) {
       case 0:
@@ -151,6 +152,8 @@ class SwordPlayer : public DriverRun {
   bool held_ = false;
   // Above 0: every that-many-th shot is let through, as a player misses now and then.
   int32_t letThrough = 0;
+  // Frames a new shot is in flight before the player reacts to it.
+  int32_t reactionDelay = 0;
 
  private:
   struct Box {
@@ -235,8 +238,9 @@ class SwordPlayer : public DriverRun {
     if (!judged_[i]) {
       judged_[i] = true;
       missed_[i] = letThrough > 0 && ++shotsSeen_ % letThrough == 0;
+      firstSeen_[i] = ticks_;
     }
-    return !missed_[i];
+    return !missed_[i] && ticks_ - firstSeen_[i] >= reactionDelay;
   }
   // The enemy shot to block first: the one that acts soonest, and where it will be.
   Threat NextShot() {
@@ -344,6 +348,8 @@ class SwordPlayer : public DriverRun {
   bool seen_ = false;
   std::array<uint8_t, kEnemyShotPool> shotFrame_{};
   std::array<bool, kEnemyShotPool> judged_{}, missed_{};
+  std::array<int32_t, kEnemyShotPool> firstSeen_{};
+  int32_t ticks_ = 0;  // battle frames played
   int32_t shotsSeen_ = 0;
   int32_t sinceSwing_ = 0;
   static constexpr int32_t kPatience = 90;

@@ -19,6 +19,8 @@ struct MonsterRecipe {
   int32_t Index = 0;
   std::string Picture;
   int32_t FrameWidth = 64, FrameHeight = 64, Frames = 5;
+  // The figure's height at the top of each frame; the rows below it stay transparent.
+  int32_t BodyHeight = 64;
   std::string Shape;
   Rgb Body, Accent;
 };

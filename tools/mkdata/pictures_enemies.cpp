@@ -556,6 +556,7 @@ std::vector<MonsterRecipe> LoadMonsterRecipes(const fs::path& content) {
       m.FrameWidth = r.at("frame_width").get<int32_t>();
       m.FrameHeight = r.at("frame_height").get<int32_t>();
       m.Frames = r.value("frames", 5);
+      m.BodyHeight = r.value("body_height", m.FrameHeight);
       m.Shape = r.at("shape").get<std::string>();
       m.Body = ParseColour(r.at("body").get<std::string>(),
                            file.string() + " record " + std::to_string(m.Index));
@@ -565,7 +566,7 @@ std::vector<MonsterRecipe> LoadMonsterRecipes(const fs::path& content) {
         throw DataError(file.string() + ": record " + std::to_string(m.Index) +
                         " has the unknown shape \"" + m.Shape + "\"");
       if (m.FrameWidth < 8 || m.FrameHeight < 8 || m.FrameWidth > 320 || m.FrameHeight > 240 ||
-          m.Frames < 5 || m.Frames > 9)
+          m.Frames < 5 || m.Frames > 9 || m.BodyHeight < 8 || m.BodyHeight > m.FrameHeight)
         throw DataError(file.string() + ": record " + std::to_string(m.Index) +
                         " has an impossible frame size");
       out.push_back(m);
@@ -597,7 +598,7 @@ void WriteEnemyPictures(const fs::path& content, const fs::path& pic) {
   for (const MonsterRecipe& m : LoadMonsterRecipes(content)) {
     Canvas c(m.FrameWidth * m.Frames, m.FrameHeight);
     for (int32_t f = 0; f < m.Frames; ++f)
-      PaintMonster(c, f * m.FrameWidth, 0, m.FrameWidth, m.FrameHeight, m, f);
+      PaintMonster(c, f * m.FrameWidth, 0, m.FrameWidth, m.BodyHeight, m, f);
     WriteBmp(pic / (m.Picture + ".bmp"), c);
   }
   NeckSheet(pic, "enemy92", Hex(0x40a070));

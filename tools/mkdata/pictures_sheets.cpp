@@ -194,9 +194,10 @@ void AreaMap(const fs::path& pic, int32_t area) {
 void Tutorial(const fs::path& pic) {
   Canvas c(256, 96);
   // (0, 0, 40, 39): the examine pointer.
-  c.Fill(2, 2, 36, 35, Hex(0x203048));
-  c.Frame(2, 2, 36, 35, Hex(0xe0d080));
-  Text(c, 8, 5, "調べる", Hex(0xfff0a0));
+  // The label is 36 pixels wide: it takes the panel's whole width inside the frame.
+  c.Fill(1, 1, 38, 37, Hex(0x203048));
+  c.Frame(1, 1, 38, 37, Hex(0xe0d080));
+  Text(c, 2, 5, "調べる", Hex(0xfff0a0));
   c.Polygon({{12.0, 22.0}, {28.0, 22.0}, {20.0, 34.0}}, Hex(0xffd040));
   c.Outline(0, 0, 40, 39, kInk);
   // (0, 39, 52, 54): the movement hint, a cross of arrows.
@@ -321,10 +322,8 @@ void WritePortraits(const fs::path& /*content*/, const fs::path& pic) {
     Portrait(c, 0, k.Look, 1);
     WriteBmp(pic / (std::string(k.Name) + ".bmp"), c);
   }
-  // The blank speaker: a plain dark frame.
-  Canvas blank(96, 128, Hex(0x101014));
-  blank.Frame(0, 0, 96, 128, Hex(0x303038));
-  WriteBmp(pic / "dummy_m.bmp", blank);
+  // The blank speaker: all transparent, so a narrated line shows no portrait.
+  WriteBmp(pic / "dummy_m.bmp", Canvas(96, 128));
   Canvas cat(480, 128);
   for (int32_t k = 0; k < 5; ++k) Cat(cat, 96 * k, k);
   WriteBmp(pic / "gatto.bmp", cat);

@@ -233,6 +233,9 @@ std::vector<EnemyRecord> ReadEnemies(const fs::path& file, const fs::path& pictu
     r.Picture = p->second.Name;
     r.FrameWidth = p->second.Width;
     r.FrameHeight = p->second.Height;
+    // A slot that is never drawn may be given a size of its own: where it can be hit.
+    if (s.Has("FrameWidth")) s.Field("FrameWidth", r.FrameWidth);
+    if (s.Has("FrameHeight")) s.Field("FrameHeight", r.FrameHeight);
     s.Range("FrameWidth", r.FrameWidth, 1, 320);
     s.Range("FrameHeight", r.FrameHeight, 1, 240);
   }
