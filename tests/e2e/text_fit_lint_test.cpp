@@ -27,7 +27,7 @@
 #include "shell/journal.h"
 #include "shell/journal_index.h"
 #include "shell/talk_table.h"
-#include "town/item_bag.h"
+#include "town/bag_grid.h"
 #include "town/notebook.h"
 #include "town/shop.h"
 #include "town/shop_common.h"
@@ -40,6 +40,8 @@ const fs::path kDat = fs::path(TOLVANE_BINARY_DIR) / "dat";
 constexpr uint16_t kPaper = 0x1863;  // a colour no text or window of these screens uses
 constexpr uint16_t kWhite = 0xFFFF;
 constexpr int kScreenW = 320, kScreenH = 240;
+// Kinds by item category: weapons, shields, armour, accessories, goods.
+constexpr int16_t kKinds[] = {21, 16, 16, 21, 11};
 
 std::vector<uint8_t> Bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -248,9 +250,8 @@ TEST_F(TextFitLint, CoinBoxHoldsFiveDigitCoinsWithEveryCharge) {
   std::vector<std::pair<const char*, int32_t>> charges = {
       {" -", 1000}, {" -", 2000}, {" -", 3000}, {" -", 5000}, {" -", 5 * 255 + 100}};
   for (const ConsumableRecord& c : ConsumableTable) charges.push_back({" -", c.Price});
-  const int16_t kinds[] = {21, 16, 16, 21, 11};  // weapons, shields, armour, accessories, goods
   for (int16_t category = 0; category <= 4; ++category) {
-    for (int16_t kind = 0; kind < kinds[category]; ++kind) {
+    for (int16_t kind = 0; kind < kKinds[category]; ++kind) {
       if (const auto price = SalePrice(int16_t(100 * category + kind))) {
         charges.push_back({" +", *price});
       }
@@ -297,10 +298,24 @@ TEST_F(TextFitLint, TutorialBattleCaptionsStayOnTheScreen) {
 }
 
 // Every page the message window shows for the sample: the talk texts, the messages of
-// every map's scripts and the tutorial's help, split as the window splits them.
+// every map's scripts, the tutorial's help and the found-item messages with every item's
+// name, split as the window splits them.
 TEST_F(TextFitLint, MessageWindowPagesKeepInsideTheWindow) {
   ReadTalkTable();
+  ReadConsumableTable();
+  ReadWeaponTable();
+  ReadShieldTable();
+  ReadArmourTable();
+  ReadAccessoryTable();
   std::vector<std::string> texts(TalkTable.begin(), TalkTable.end());
+  texts.push_back("銀貨を32767枚手に入れた。@");
+  for (int16_t category = 0; category <= 4; ++category) {
+    for (int16_t kind = 0; kind < kKinds[category]; ++kind) {
+      const std::string& name = ItemName(int16_t(100 * category + kind));
+      texts.push_back(name + "を手に入れた。@");
+      texts.push_back("道具袋がいっぱいだった。\\" + name + "を元に戻した。@");
+    }
+  }
   for (const auto& e : fs::directory_iterator(kDat / "dat" / "map")) {
     if (e.path().extension() != ".map") continue;
     MapCellsType cells;
