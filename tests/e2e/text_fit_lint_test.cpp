@@ -17,6 +17,7 @@
 #include "common/paths.h"
 #include "common/record_io.h"
 #include "dungeon/map_files.h"
+#include "dungeon/story_scenes.h"
 #include "dungeon/tutorial_map.h"
 #include "platform/gfx/surface.h"
 #include "shell/clear_results.h"
@@ -298,8 +299,8 @@ TEST_F(TextFitLint, TutorialBattleCaptionsStayOnTheScreen) {
 }
 
 // Every page the message window shows for the sample: the talk texts, the messages of
-// every map's scripts, the tutorial's help and the found-item messages with every item's
-// name, split as the window splits them.
+// every map's scripts, the story scenes', the tutorial's help and the found-item messages
+// with every item's name, split as the window splits them.
 TEST_F(TextFitLint, MessageWindowPagesKeepInsideTheWindow) {
   ReadTalkTable();
   ReadConsumableTable();
@@ -308,6 +309,7 @@ TEST_F(TextFitLint, MessageWindowPagesKeepInsideTheWindow) {
   ReadArmourTable();
   ReadAccessoryTable();
   std::vector<std::string> texts(TalkTable.begin(), TalkTable.end());
+  for (const std::string& t : StorySceneMessages()) texts.push_back(t);
   texts.push_back("銀貨を32767枚手に入れた。@");
   for (int16_t category = 0; category <= 4; ++category) {
     for (int16_t kind = 0; kind < kKinds[category]; ++kind) {
