@@ -35,9 +35,15 @@ extern ConfigRecordType ConfigRecord;
 
 // Reads the record from the start of the bytes; fields past a short file's end stay 0.
 ConfigRecordType ConfigFromBytes(const std::vector<uint8_t>& bytes);
+// The record as the game takes it: every field held to the range the settings program
+// writes, keeping what the game makes of the value (a flag the game tests against 0
+// stays set, one it tests against 1 or -1 is cleared, a number is clamped). note names
+// the values the bytes held outside their ranges; empty when there were none.
+ConfigRecordType GameConfigFromBytes(const std::vector<uint8_t>& bytes, std::string& note);
 std::vector<uint8_t> ConfigToBytes(const ConfigRecordType& r);
-// Reads "\dat\config.dat" as the game's start-up dialog does: a missing or short file
-// gives zero fields.
+// Reads "\dat\config.dat" as the game's start-up dialog does, with GameConfigFromBytes: a
+// missing or short file gives zero fields (held to their ranges, so BackDepth 10), and
+// out-of-range values are noted on standard error.
 ConfigRecordType ReadConfigFile();
 // Writes all 16 bytes atomically; false (with a reason) when it cannot.
 bool WriteConfigFile(const ConfigRecordType& r, std::string* error = nullptr);

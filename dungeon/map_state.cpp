@@ -47,33 +47,56 @@ std::vector<uint8_t> MapStateBytes(const MapStateType& state) {
   return out.Take();
 }
 
-std::optional<MapStateType> ParseMapState(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < size_t(kMapStateBytes)) return std::nullopt;
-  RecordReader in(bytes, "map state");
+MapStateType ParseMapState(const std::vector<uint8_t>& bytes, const std::string& fileName) {
+  if (bytes.size() < size_t(kMapStateBytes)) {
+    throw DataError(ShownPath(fileName) + ": holds " + std::to_string(bytes.size()) +
+                    " bytes, a map state needs " + std::to_string(kMapStateBytes));
+  }
+  RecordReader in(bytes, fileName);
   MapStateType state;
   in(state);
+  // One flipped byte would otherwise take a door or stairs away, or mark a cell no
+  // picture has a colour for.
+  for (size_t i = 0; i < state.EventObjectFlags.size(); ++i) {
+    const int16_t flag = state.EventObjectFlags[i];
+    if (flag != -1 && flag != 0) {
+      in.Seek(2 * i);
+      in.Fail("object " + std::to_string(i) + "'s flag is " + std::to_string(flag) +
+              ", not -1 or 0,");
+    }
+  }
+  for (int b = 0; b < kMapSize; ++b) {
+    for (int a = 0; a < kMapSize; ++a) {
+      const uint8_t mark = state.AutomapGrid(size_t(a), size_t(b));
+      if (mark > kExitMark) {
+        in.Seek(size_t(64 + a + kMapSize * b));
+        in.Fail("auto-map cell (" + std::to_string(a) + ", " + std::to_string(b) + ") is " +
+                std::to_string(mark) + ", not 0, 1 or 2,");
+      }
+    }
+  }
   return state;
 }
 
 void SaveMapState() {
-  const std::string path = MapStateGamePath(GameState.CurrentMapName);
-  std::string reason;
-  if (!WriteGameFileAtomic(path, MapStateBytes(MapState), &reason))
-    throw DataError(GamePath(path).string() + ": cannot be written (" + reason + ")");
+  std::string reason;  // names the file
+  if (!WriteGameFileAtomic(MapStateGamePath(GameState.CurrentMapName), MapStateBytes(MapState),
+                           &reason))
+    throw DataError("the map state cannot be saved: " + reason);
 }
 
 bool LoadOrCreateMapState() {
   for (uint8_t& v : MapState.AutomapGrid.Items) v = 0;
   const std::string path = MapStateGamePath(GameState.CurrentMapName);
-  // A short file is as good as none: it is written afresh from the map file.
-  if (auto state = ParseMapState(ReadGameFileIfExists(path))) {
-    MapState = *state;
+  if (GameFileExists(path)) {
+    MapState = ParseMapState(ReadGameFile(path), path);
     for (size_t i = 0; i < MapState.EventObjectFlags.size(); ++i)
       MapEvents[i].Present = MapState.EventObjectFlags[i];
     return true;
   }
+  // Only -1 means present to the game; the file keeps nothing else.
   for (size_t i = 0; i < MapState.EventObjectFlags.size(); ++i)
-    MapState.EventObjectFlags[i] = MapEvents[i].Present;
+    MapState.EventObjectFlags[i] = MapEvents[i].Present == -1 ? -1 : 0;
   SaveMapState();
   return false;
 }

@@ -2,7 +2,6 @@
 // The persistent state of the current map: removed objects and the cells seen.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +33,12 @@ void RedrawAutomap();
 // "\dat\save\" & mapName & "l5", the working slot file of a map.
 std::string MapStateGamePath(const std::string& mapName);
 std::vector<uint8_t> MapStateBytes(const MapStateType& state);
-// None for a file shorter than 464 bytes; bytes after them are ignored.
-std::optional<MapStateType> ParseMapState(const std::vector<uint8_t>& bytes);
+// The state a map-state file holds. A file shorter than 464 bytes, or a field the game
+// never writes (an object flag other than -1 or 0, an auto-map mark above 2), throws
+// DataError naming the file; bytes after the 464 are ignored.
+MapStateType ParseMapState(const std::vector<uint8_t>& bytes, const std::string& fileName);
 // The load's map-state step: clears AutomapGrid, then restores the working slot file of
-// CurrentMapName into MapState and MapEvents' Present, or (no file, or a short one) takes
-// the Present values of MapEvents and writes the file at once. True when a file was read.
+// CurrentMapName into MapState and MapEvents' Present, or (no file) takes the Present
+// values of MapEvents and writes the file at once. True when a file was read; a damaged
+// file throws DataError naming it.
 bool LoadOrCreateMapState();

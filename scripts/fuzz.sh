@@ -47,6 +47,7 @@ seed map "$dat"/dat/map/*.map
 seed placements "$dat"/dat/map/*.mape
 seed journal_page "$work"/written/journal_page/*
 seed journal_index "$work"/written/journal_index/* "$dat/save/savedata.dlq"
+seed map_state "$work"/written/map_state/* "$dat"/save/*.mapl[0-5]
 seed settings "$work"/written/settings/* "$dat/config.dat"
 seed codec "$dat/dat/data006.dlq" "${tables[@]}"
 seed mesh "$dat"/x/*.x "$regressions"/mesh/*
@@ -58,6 +59,7 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 targets=${TOLVANE_FUZZ_TARGETS:-tables talk enemies map placements journal_page journal_index settings codec mesh bmp}
+[ -n "${TOLVANE_FUZZ_TARGETS:-}" ] || targets+=" map_state"
 for t in $targets; do
   if [ -d "$regressions/$t" ]; then
     "$bin/fuzz_$t" -rss_limit_mb=2048 -timeout=5 "$regressions/$t"/* >"$work/$t.regressions.log" 2>&1 || {

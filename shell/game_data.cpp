@@ -9,6 +9,7 @@
 #include "shell/frame_end.h"
 #include "shell/game_state.h"
 #include "shell/journal_index.h"
+#include "shell/save_folder.h"
 #include "shell/sound.h"
 #include "shell/talk_table.h"
 
@@ -34,6 +35,8 @@ void LoadGameData() {
   LoadPictureToSurface(0, "system.bmp", 0, 0, 320, 240);
   LoadPictureToSurface(2, "shadow.bmp", 0, 0, 320, 240);
 
+  // A save a kill interrupted is settled before the index is checked against the pages.
+  TidySaveFolder();
   LoadOrCreateJournalIndex();
 
   ReadDataTables();

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
-#include <unordered_map>
 
 #include "common/data_error.h"
 #include "common/numbers.h"
@@ -16,49 +14,11 @@
 #include "shell/data_tables.h"
 #include "shell/input.h"
 #include "shell/journal_index.h"
+#include "shell/save_folder.h"
 
 namespace {
 
 constexpr const char* kSaveFolder = "\\dat\\save\\";
-
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-std::string Folded(std::string s) {
-  for (char& c : s) c = FoldCase(c);
-  return s;
-}
-
-// The save folder's files, listed once per slot operation: each of the 714 names would
-// otherwise search the folder on its own, and the folder holds up to six slots of them.
-class SaveFolderListing {
- public:
-  SaveFolderListing() {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(GamePath(kSaveFolder), ec);
-    if (ec) return;
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-      if (ec) break;
-      if (!it->is_regular_file(ec)) continue;
-      std::string name = it->path().filename().string();
-      std::string key = Folded(name);
-      auto [pos, added] = files_.emplace(std::move(key), name);
-      // Of names that differ only in case the first by byte order, as the path lookup does.
-      if (!added && name < pos->second) pos->second = std::move(name);
-    }
-  }
-  // The game path of the existing file for a save-folder name, or "" when there is none.
-  std::string Find(const std::string& name) const {
-    auto it = files_.find(Folded(name));
-    return it == files_.end() ? std::string() : kSaveFolder + it->second;
-  }
-
- private:
-  std::unordered_map<std::string, std::string> files_;
-};
-
-std::string SlotFileName(const std::string& baseName, int slot) {
-  return baseName + ".mapl" + std::to_string(slot);
-}
 
 // A slot's map-state files by base name, so that a failed rewrite can put them back.
 using SlotFiles = std::map<std::string, std::vector<uint8_t>>;
@@ -109,26 +69,6 @@ bool MirrorSlot(int16_t destination, int16_t source, std::string* error) {
     }
   }
   return true;
-}
-
-// What a page held before it was rewritten.
-struct PageBackup {
-  std::optional<std::vector<uint8_t>> PageFile;
-  SlotFiles Slot;
-};
-
-PageBackup BackUpPage(int16_t page) {
-  PageBackup backup;
-  if (GameFileExists(JournalPageFile(page))) backup.PageFile = ReadGameFile(JournalPageFile(page));
-  backup.Slot = ReadSlot(page);
-  return backup;
-}
-
-void RestorePageFile(int16_t page, const PageBackup& backup) {
-  if (backup.PageFile)
-    WriteGameFileAtomic(JournalPageFile(page), *backup.PageFile);
-  else
-    DeleteGameFile(JournalPageFile(page));
 }
 
 bool IsBagCellValue(int16_t v) {
@@ -307,7 +247,7 @@ std::optional<GameStateType> ReadJournalPage(int page, std::string* reason) {
   try {
     GameStateType state = ParseGameState(ReadGameFile(file), file);
     if (auto problem = JournalPageProblem(state)) {
-      if (reason) *reason = file + ": " + *problem;
+      if (reason) *reason = ShownPath(file) + ": " + *problem;
       return std::nullopt;
     }
     return state;
@@ -331,42 +271,72 @@ void ApplyUpgradesToTables(const GameStateType& state) {
   }
 }
 
+std::optional<std::string> MapStateSlotProblem(int16_t slot) {
+  const SaveFolderListing listing;
+  try {
+    for (const std::string& base : MapStateNames()) {
+      const std::string file = listing.Find(SlotFileName(base, slot));
+      if (!file.empty()) ParseMapState(ReadGameFile(file), file);
+    }
+  } catch (const DataError& e) {
+    return e.what();
+  }
+  return std::nullopt;
+}
+
+JournalRow JournalRowOf(const GameStateType& state) {
+  return {state.StoryStage, JournalLevelOf(state), LocationCodeOf(state.CurrentMapName)};
+}
+
+JournalRow JournalRowAt(const JournalIndexType& index, int page) {
+  const size_t p = size_t(page);
+  return {index.JournalPageChapters[p], index.JournalPageLevels[p], index.JournalPageLocations[p]};
+}
+
+void SetJournalRow(JournalIndexType& index, int page, const JournalRow& row) {
+  const size_t p = size_t(page);
+  index.JournalPageChapters[p] = row.Chapter;
+  index.JournalPageLevels[p] = row.Level;
+  index.JournalPageLocations[p] = row.Location;
+}
+
 void SaveJournalPage(int16_t page) {
   if (page < 0 || page > 3) return;
-  if (GameState.CurrentMapName != "town.map") SaveMapState();
-
-  PageBackup backup;
-  try {
-    backup = BackUpPage(page);
-  } catch (const DataError& e) {
-    // Without the old page in hand a failed write could not be undone.
-    std::fprintf(stderr, "tolvane: the journal page was not written: %s\n", e.what());
-    ShowTickerMessage(kJournalWriteFailedText);
-    return;
-  }
-  JournalIndexType next = JournalIndex;
-  next.JournalPageLocations[page] = LocationCodeOf(GameState.CurrentMapName);
-  next.JournalPageChapters[page] = GameState.StoryStage;
-  next.JournalPageLevels[page] = JournalLevelOf(GameState);
-  next.CurrentJournalPage = uint8_t(page);
-
-  std::string reason;
-  const bool slotCopied = CopyMapStates(page, kWorkingSlot, &reason);
-  const bool pageWritten =
-      slotCopied &&
-      WriteGameFileAtomic(JournalPageFile(page), GameStateFileBytes(GameState), &reason);
-  bool indexWritten = false;
-  if (pageWritten) {
-    const JournalIndexType before = JournalIndex;
-    JournalIndex = next;
-    indexWritten = WriteJournalIndexFile(&reason);
-    if (!indexWritten) JournalIndex = before;
-  }
-  if (!indexWritten) {
-    // The page as it was: its map states, and its file when that was already replaced.
-    if (slotCopied) RestoreSlot(page, backup.Slot);
-    if (pageWritten) RestorePageFile(page, backup);
+  auto fail = [](const std::string& reason) {
     std::fprintf(stderr, "tolvane: the journal page was not written: %s\n", reason.c_str());
     ShowTickerMessage(kJournalWriteFailedText);
+  };
+  std::vector<uint8_t> pageFile;
+  try {
+    if (GameState.CurrentMapName != "town.map") SaveMapState();  // names its file
+  } catch (const DataError& e) {
+    fail(e.what());
+    return;
   }
+  try {
+    pageFile = GameStateFileBytes(GameState);
+  } catch (const DataError& e) {
+    fail(ShownPath(JournalPageFile(page)) + ": " + e.what());
+    return;
+  }
+  std::string reason;
+  const PageWrite written = WritePageAsOneStep(page, pageFile, &reason);
+  if (written == PageWrite::kNotWritten) {
+    fail(reason);
+    return;
+  }
+  // The page file is the new one from here on; the index follows it.
+  SetJournalRow(JournalIndex, page, JournalRowOf(GameState));
+  JournalIndex.CurrentJournalPage = uint8_t(page);
+  if (written == PageWrite::kUnsettled) {
+    std::fprintf(stderr,
+                 "tolvane: the journal page's map states are not all in place (%s); they are "
+                 "put in place when the page is next loaded or the game next starts\n",
+                 reason.c_str());
+    ShowTickerMessage(kJournalWriteFailedText);
+  }
+  reason.clear();
+  // Not a failed save: the next start takes the rows from the page files.
+  if (!WriteJournalIndexFile(&reason))
+    std::fprintf(stderr, "tolvane: the journal index was not written: %s\n", reason.c_str());
 }

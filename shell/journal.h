@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/game_state.h"
+#include "shell/journal_index.h"
 
 inline constexpr int16_t kWorkingSlot = 5;
 
@@ -23,9 +24,13 @@ bool CopyMapStates(int16_t destination, int16_t source, std::string* error = nul
 // delete, which with atomic copies is the same thing.
 bool CopyMapStatesNoKill(int16_t destination, int16_t source, std::string* error = nullptr);
 
-// Writes the running game to page 0-3. A page that cannot be written is reported with a
-// ticker message and leaves the old page, its map states, JournalIndex and
-// CurrentJournalPage as they were.
+// Writes the running game to page 0-3 in one step (see save_folder.h): after a kill at
+// any moment the page is wholly the old or wholly the new one. A page that cannot be
+// written is reported with a ticker message and leaves the old page, its map states,
+// JournalIndex and CurrentJournalPage as they were. Once the page file is written the
+// page counts as saved: a slot rename that fails after it is reported too, and the page is
+// completed at its next load or the next start; an index that cannot be written is only
+// noted, since the next start takes its rows from the page files.
 void SaveJournalPage(int16_t page);
 // The continue screen: 0 a page was loaded into GameState, 255 cancelled. A page's box is
 // 64, 40 + 48 x page, 192 x 48; its "level:" stands at x 204, right of the longest
@@ -76,6 +81,22 @@ std::optional<std::string> JournalPageProblem(const GameStateType& state);
 // Reads and checks page 0-3's file: the state, or nothing with the reason when the file
 // is missing, short, or holds a value the game cannot use.
 std::optional<GameStateType> ReadJournalPage(int page, std::string* reason = nullptr);
+// Why a slot's map states cannot be played: the first damaged file, named; nothing when
+// every one of the 714 names reads.
+std::optional<std::string> MapStateSlotProblem(int16_t slot);
+
+// A page's row of JournalIndex.
+struct JournalRow {
+  uint8_t Chapter = 255;  // the empty page's
+  int32_t Level = 0;
+  int16_t Location = 255;
+  bool operator==(const JournalRow&) const = default;
+};
+// The row a save writes for a state.
+JournalRow JournalRowOf(const GameStateType& state);
+JournalRow JournalRowAt(const JournalIndexType& index, int page);
+void SetJournalRow(JournalIndexType& index, int page, const JournalRow& row);
+
 // The tables' stored values again with the smith's levels of the state added, each
 // result held to 0-255.
 void ApplyUpgradesToTables(const GameStateType& state);

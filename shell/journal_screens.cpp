@@ -13,6 +13,7 @@
 #include "shell/input.h"
 #include "shell/journal.h"
 #include "shell/journal_index.h"
+#include "shell/save_folder.h"
 #include "shell/sound.h"
 #include "shell/title_screen.h"
 
@@ -37,14 +38,28 @@ void WritePage(int16_t page) {
 }
 
 // Reads, checks and mirrors the page's map states into the working slot; nothing when
-// the page cannot be played, with the player told why on the ticker.
+// the page cannot be played, with the player told why on the ticker: a damaged page file
+// or map state cannot be read, a working slot that cannot be written is no fault of the
+// page.
 std::optional<GameStateType> TakePage(int page) {
+  const int16_t slot = int16_t(page);
   std::string reason;
-  std::optional<GameStateType> state = ReadJournalPage(page, &reason);
-  if (state && !CopyMapStates(kWorkingSlot, int16_t(page), &reason)) state.reset();
+  const char* ticker = kJournalDamagedText;
+  std::optional<GameStateType> state;
+  if (!SettleStagedPage(slot, &reason)) {
+    ticker = kJournalWriteFailedText;
+  } else if ((state = ReadJournalPage(page, &reason))) {
+    if (auto problem = MapStateSlotProblem(slot)) {
+      reason = *problem;
+      state.reset();
+    } else if (!CopyMapStates(kWorkingSlot, slot, &reason)) {
+      ticker = kJournalWriteFailedText;
+      state.reset();
+    }
+  }
   if (!state) {
     std::fprintf(stderr, "tolvane: the journal page cannot be loaded: %s\n", reason.c_str());
-    ShowTickerMessage(kJournalDamagedText);
+    ShowTickerMessage(ticker);
   }
   return state;
 }
@@ -70,7 +85,7 @@ uint8_t RunContinueScreen() {
     if (JournalIndex.CurrentJournalPage != 4)
       GlideCursorTo(160, int16_t(56 + 48 * JournalIndex.CurrentJournalPage));
   } else {
-    SetEmptyJournalIndex();
+    SetJournalIndexFromPages();
     WriteJournalIndexFile();
   }
   PlaySound(0);

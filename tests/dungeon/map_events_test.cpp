@@ -302,10 +302,10 @@ TEST_F(MapEvents_, GoingToAnotherMapMovesThePlayerAndCamera) {
   Script(0, {{8, "1"}, {0, "012.map", "7", "12"}, Mark(1)});
   RunMapEvent(0);
   // The map left was saved under its own name before the new one loaded.
-  const auto saved = ParseMapState(ReadGameFile(MapStateGamePath("000.map")));
-  ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(saved->EventObjectFlags[1], 0);
-  EXPECT_EQ(saved->EventObjectFlags[2], -1);
+  const MapStateType saved =
+      ParseMapState(ReadGameFile(MapStateGamePath("000.map")), MapStateGamePath("000.map"));
+  EXPECT_EQ(saved.EventObjectFlags[1], 0);
+  EXPECT_EQ(saved.EventObjectFlags[2], -1);
   EXPECT_EQ(GameState.CurrentMapName, "012.map");
   EXPECT_EQ(GameState.PlayerTileX, 7);
   EXPECT_EQ(GameState.PlayerTileY, 12);

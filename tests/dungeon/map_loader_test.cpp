@@ -67,10 +67,9 @@ TEST_F(LoadedMap, TheFirstLoadWritesTheStateAndAReloadKeepsRemovedObjects) {
   Load("000.map", 9, 2);
   const std::vector<uint8_t> first = StateFile("000.map");
   ASSERT_EQ(first.size(), 464u);
-  const auto state = ParseMapState(first);
-  ASSERT_TRUE(state);
-  for (int i = 0; i < 32; ++i) EXPECT_EQ(state->EventObjectFlags[size_t(i)], i <= 24 ? -1 : 0) << i;
-  for (uint8_t v : state->AutomapGrid.Items) EXPECT_EQ(v, 0);
+  const MapStateType state = ParseMapState(first, "000.mapl5");
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(state.EventObjectFlags[size_t(i)], i <= 24 ? -1 : 0) << i;
+  for (uint8_t v : state.AutomapGrid.Items) EXPECT_EQ(v, 0);
 
   // Object 13 removed and the start seen, as a script and the auto-map would leave them.
   MapState.EventObjectFlags[13] = 0;
@@ -84,35 +83,58 @@ TEST_F(LoadedMap, TheFirstLoadWritesTheStateAndAReloadKeepsRemovedObjects) {
   EXPECT_EQ(StateFile("000.map"), MapStateBytes(MapState));
 }
 
-TEST_F(LoadedMap, AShortStateFileCountsAsNoneAndIsWrittenAfresh) {
+TEST_F(LoadedMap, AStateFileIsUsedWholeAndADamagedOneIsAnErrorNamingIt) {
   MapStateType saved;
   saved.EventObjectFlags.fill(-1);
   saved.EventObjectFlags[1] = 0;
   saved.AutomapGrid(0, 0) = 1;
-  std::vector<uint8_t> whole = MapStateBytes(saved);
+  saved.AutomapGrid(19, 19) = 2;
+  const std::vector<uint8_t> whole = MapStateBytes(saved);
+  std::vector<uint8_t> longer = whole;
+  longer.resize(500, 7);  // what follows the state is not read
+  std::vector<uint8_t> flipped = whole;
+  flipped[6] = 0x00;  // object 3's flag: 0xFD00, the -768 of a flipped byte
+  flipped[7] = 0xFD;
+  std::vector<uint8_t> marked = whole;
+  marked[64 + 5 + 20 * 7] = 3;
   struct Case {
     const char* What;
     std::vector<uint8_t> File;
-    bool Used;
+    const char* Error;  // nullptr: used
   };
-  std::vector<uint8_t> longer = whole;
-  longer.resize(500, 7);
   const Case cases[] = {
-      {"missing", {}, false},
-      {"empty", std::vector<uint8_t>(), false},
-      {"one byte short", std::vector<uint8_t>(whole.begin(), whole.end() - 1), false},
-      {"whole", whole, true},
-      {"longer", longer, true},
+      {"whole", whole, nullptr},
+      {"longer", longer, nullptr},
+      {"empty", {}, "holds 0 bytes, a map state needs 464"},
+      {"one byte short", std::vector<uint8_t>(whole.begin(), whole.end() - 1), "holds 463 bytes"},
+      {"flipped flag", flipped, "object 3's flag is -768, not -1 or 0, at offset 6"},
+      {"unknown mark", marked, "auto-map cell (5, 7) is 3, not 0, 1 or 2, at offset 209"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    std::filesystem::remove(StatePath("000.map"));
-    if (std::string(c.What) != "missing") folder->Write("save/000.mapl5", c.File);
-    Load("000.map", 9, 2);
-    EXPECT_EQ(MapEvents[1].Present, c.Used ? 0 : -1);
-    EXPECT_EQ(MapState.AutomapGrid(0, 0), c.Used ? 1 : 0);
-    EXPECT_EQ(StateFile("000.map").size(), c.Used ? c.File.size() : 464u);
+    folder->Write("save/000.mapl5", c.File);
+    if (!c.Error) {
+      Load("000.map", 9, 2);
+      EXPECT_EQ(MapEvents[1].Present, 0);
+      EXPECT_EQ(MapState.AutomapGrid(0, 0), 1);
+      EXPECT_EQ(MapState.AutomapGrid(19, 19), 2);
+      EXPECT_EQ(StateFile("000.map"), c.File);
+      continue;
+    }
+    try {
+      Load("000.map", 9, 2);
+      ADD_FAILURE() << "loaded";
+    } catch (const DataError& e) {
+      EXPECT_EQ(std::string(e.what()).find(StatePath("000.map") + ": " + c.Error), 0u) << e.what();
+    }
+    EXPECT_EQ(StateFile("000.map"), c.File) << "left for the player to see";
   }
+  // No file: the map's own objects, written at once.
+  std::filesystem::remove(StatePath("000.map"));
+  Load("000.map", 9, 2);
+  EXPECT_EQ(MapEvents[1].Present, -1);
+  EXPECT_EQ(MapState.AutomapGrid(0, 0), 0);
+  EXPECT_EQ(StateFile("000.map").size(), 464u);
 }
 
 TEST_F(LoadedMap, TheSceneHoldsCellsWallsObjectsAndEnemiesOnTheirCells) {

@@ -374,9 +374,10 @@ Stairs StairsTo(const std::string& from, const std::string& to) {
   ParseMapFile({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
                file.string(), cells, events);
   for (const MapEventRecord& r : events)
-    if (r.Present == -1 && r.Commands[0] == 0 && r.Args(0, 0) == to + ".map")
-      return {r.X + kFacingX[r.Facing], r.Y + kFacingZ[r.Facing], uint8_t((r.Facing + 2) % 4),
-              std::stoi(r.Args(0, 1)), std::stoi(r.Args(0, 2))};
+    for (size_t c = 0; c < r.Commands.size(); ++c)
+      if (r.Present == -1 && r.Commands[c] == 0 && r.Args(c, 0) == to + ".map")
+        return {r.X + kFacingX[r.Facing], r.Y + kFacingZ[r.Facing], uint8_t((r.Facing + 2) % 4),
+                std::stoi(r.Args(c, 1)), std::stoi(r.Args(c, 2))};
   ADD_FAILURE() << from << ".map has no stairs to " << to;
   return {};
 }
@@ -407,6 +408,27 @@ TEST_F(DriverEvents, GeneratedStairsLeadToTheNextMapAndBack) {
     LeaveMapFlag = -1;
   });
   Explore("001.map", uint8_t(down.StandX), uint8_t(down.StandY), down.Side, [] {});
+}
+
+// The middle vaults' stairs to the library keep their seal, saying so, until the twin
+// serpents are won; then they lead down.
+TEST_F(DriverEvents, SealedStairsOpenOnceTheirBossIsWon) {
+  const Stairs down = StairsTo("019", "200");
+  From(down.StandX, down.StandY, down.Side);
+  Examine();
+  ReadMessage();
+  Frames(10);
+  Then("still before the seal", [down] {
+    EXPECT_EQ(GameState.CurrentMapName, "019.map");
+    EXPECT_EQ(GameState.PlayerTileX, down.StandX);
+    EXPECT_EQ(GameState.PlayerTileY, down.StandY);
+    GameState.EventVars[26] = 1;  // as the serpents' scene leaves it
+  });
+  Examine();
+  Arrive("200.map", down.LandX, down.LandY, down.Side);
+  Then("below", [] { LeaveMapFlag = -1; });
+  Explore("019.map", uint8_t(down.StandX), uint8_t(down.StandY), down.Side,
+          [] { EXPECT_EQ(GameState.CurrentMapName, "200.map"); });
 }
 
 }  // namespace

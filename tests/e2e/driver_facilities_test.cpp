@@ -3,6 +3,7 @@
 // the bartender and the peddler.
 #include "common/random.h"
 #include "driver_run.h"
+#include "message_frames.h"
 #include "shell/data_tables.h"
 #include "shell/talk_table.h"
 #include "support/golden_png.h"
@@ -21,19 +22,7 @@ class Facilities : public DriverRun {
  public:
   // Whether the frame just presented shows the talk entry whole in its message window
   // (the next-marker's corner aside).
-  bool TalkShown(int16_t entry) {
-    const gfx::Surface presented = BackBuffer;
-    DrawTalkPanel(entry);
-    bool same = true;
-    for (int y = 192; y < 240 && same; ++y) {
-      for (int x = 0; x < 320 && same; ++x) {
-        if (x >= 302 && y >= 230) continue;
-        same = BackBuffer.Row(y)[x] == presented.Row(2 * y)[2 * x];
-      }
-    }
-    BackBuffer = presented;
-    return same;
-  }
+  bool TalkShown(int16_t entry) { return MessageShown(Picture(), TalkText(entry)); }
   // Clicks through the talks, each of which must show in turn, and closes the last;
   // forget first forgets the regions of the screen before (its own come back after).
   void Talks(std::initializer_list<int16_t> entries, bool forget = false) {

@@ -52,6 +52,7 @@ class DriverJournal : public DriverRun {
   void Put(const std::string& name, const std::string& text) const {
     folder->Write("save/" + name, std::vector<uint8_t>(text.begin(), text.end()));
   }
+  static std::string State(int seen) { return test_support::SeenMapStateFile(seen); }
   bool Has(const std::string& name) const { return fs::exists(folder->Dat("save/" + name)); }
   std::string Get(const std::string& name) const { return ReadFile("save/" + name); }
 
@@ -86,9 +87,9 @@ TEST_F(DriverJournal, SavedInADungeonThenContinuedMirrorsTheMapStatesBothWays) {
     GameState = PlayableState("021.map");
     const WeaponRecord baseWeapon = WeaponTable[1];
     const ArmourRecord baseArmour = ArmourTable[0];
-    Put("021.mapl5", "seen 021");
-    Put("035.mapl5", "seen 035");
-    Put("000.mapl2", "older game");
+    Put("021.mapl5", State(1));
+    Put("035.mapl5", State(2));
+    Put("000.mapl2", State(3));  // an older game's
     // The save stores the state of the map the player is in first.
     MapState = MapStateType{};
     MapState.AutomapGrid(3, 4) = 1;
@@ -96,7 +97,7 @@ TEST_F(DriverJournal, SavedInADungeonThenContinuedMirrorsTheMapStatesBothWays) {
     const std::string seen021(stateBytes.begin(), stateBytes.end());
     SaveJournalPage(2);
     EXPECT_EQ(Get("021.mapl2"), seen021);
-    EXPECT_EQ(Get("035.mapl2"), "seen 035");
+    EXPECT_EQ(Get("035.mapl2"), State(2));
     EXPECT_FALSE(Has("000.mapl2"));
     EXPECT_EQ(JournalIndex.JournalPageLocations[2], 0);
     EXPECT_EQ(JournalIndex.JournalPageLevels[2], 4);  // 18 / 4 = 4.5, to even
@@ -105,10 +106,10 @@ TEST_F(DriverJournal, SavedInADungeonThenContinuedMirrorsTheMapStatesBothWays) {
     // Play goes on after the save.
     GameState.Coins = 1;
     GameState.CurrentMapName = "a10.map";
-    Put("021.mapl5", "later 021");
-    Put("a10.mapl5", "later a10");
+    Put("021.mapl5", State(4));
+    Put("a10.mapl5", State(5));
     fs::remove(folder->Dat("save/035.mapl5"));
-    Put("099.mapl5", "tutorial");
+    Put("099.mapl5", State(6));
 
     for (int load = 0; load < 2; ++load) {
       SCOPED_TRACE(load);
@@ -121,10 +122,10 @@ TEST_F(DriverJournal, SavedInADungeonThenContinuedMirrorsTheMapStatesBothWays) {
       for (int i : {13, 15}) expected.EventVars[i] = 1010;
       EXPECT_EQ(GameState, expected);
       EXPECT_EQ(Get("021.mapl5"), seen021);
-      EXPECT_EQ(Get("035.mapl5"), "seen 035");
+      EXPECT_EQ(Get("035.mapl5"), State(2));
       EXPECT_FALSE(Has("a10.mapl5"));
-      EXPECT_EQ(Get("099.mapl5"), "tutorial");  // only ever deleted
-      EXPECT_EQ(ResumeFlag, -1);                // the driver re-enters "021.map"
+      EXPECT_EQ(Get("099.mapl5"), State(6));  // only ever deleted
+      EXPECT_EQ(ResumeFlag, -1);              // the driver re-enters "021.map"
       EXPECT_EQ(TutorialSeen, 1);
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 2);
       EXPECT_EQ(SoundLoads(*machine, 30, "42.wav"), loadsBefore + 1);
@@ -156,8 +157,8 @@ TEST_F(DriverJournal, AClearDataPageStartsASecondRound) {
   clear.WeaponLevel[3] = 2;
   WritePage(1, clear);
   WriteIndex(1);
-  Put("800.mapl1", "clear map");
-  Put("021.mapl5", "working");
+  Put("800.mapl1", State(8));
+  Put("021.mapl5", State(2));
   RunScreen([this] {
     ChoosePage(1);
     WaitFor("the opening choice", OnOpeningChoice);
@@ -175,7 +176,7 @@ TEST_F(DriverJournal, AClearDataPageStartsASecondRound) {
     EXPECT_EQ(JournalIndex.CurrentJournalPage, 4);
     EXPECT_FALSE(Has("021.mapl5"));
     EXPECT_FALSE(Has("800.mapl5"));
-    EXPECT_EQ(Get("800.mapl1"), "clear map");
+    EXPECT_EQ(Get("800.mapl1"), State(8));
     EXPECT_EQ(SoundLoads(*machine, 30, "43.wav"), 1);
   });
 }
@@ -185,19 +186,23 @@ TEST_F(DriverJournal, DamagedPagesAreRefusedAndChangeNothing) {
   broken.BagExtent = 9;
   WritePage(1, broken);
   WritePage(2, PlayableState("021.map"));
-  fs::remove(folder->Dat("save/save02.dlq"));  // listed, but its file is gone
+  std::string flipped = State(4);  // a page whose map state lost a door
+  flipped[10] = '\x00';
+  flipped[11] = '\xFD';
+  Put("021.mapl2", flipped);
   std::vector<uint8_t> cut = GameStateFileBytes(PlayableState("021.map"));
   cut.resize(400);
   WritePage(3, cut, PlayableState("021.map"));
   WriteIndex(4);
-  Put("035.mapl1", "page 1");
-  Put("021.mapl5", "mine");
+  Put("035.mapl1", State(1));
+  Put("021.mapl5", State(2));
   RunScreen([this] {
     GameState = PlayableState("town.map");
     GameState.Coins = 1234;
     const GameStateType before = GameState;
     const JournalIndexType indexBefore = index_;
     TutorialSeen = 0;
+    testing::internal::CaptureStderr();
     for (int page = 1; page <= 3; ++page) {
       ClickAt(160, PageY(page));
       WaitFor("a frame", [] { return true; });
@@ -213,15 +218,49 @@ TEST_F(DriverJournal, DamagedPagesAreRefusedAndChangeNothing) {
     }
     Click(true);
     EXPECT_EQ(RunContinueScreen(), 255);
+    // Each named by the path really tried, once.
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string save = folder->Dat("save/").string();
+    for (const std::string& named :
+         {save + "save01.dlq: BagExtent is 9", save + "021.mapl2: object 5's flag is -768",
+          save + "save03.dlq: "}) {
+      EXPECT_NE(said.find("cannot be loaded: " + named), std::string::npos) << said;
+      EXPECT_EQ(said.find(named), said.rfind(named)) << said;
+    }
+    EXPECT_EQ(said.find("\\dat\\save"), std::string::npos) << said;
     GameStateType expected = before;
     expected.PlayTimeSeconds = GameState.PlayTimeSeconds;  // the clock ran meanwhile
     EXPECT_EQ(GameState, expected);
     EXPECT_EQ(JournalIndex, indexBefore);
     EXPECT_EQ(TutorialSeen, 0);
     EXPECT_EQ(ResumeFlag, 0);
-    EXPECT_EQ(Get("021.mapl5"), "mine");
+    EXPECT_EQ(Get("021.mapl5"), State(2));
     EXPECT_FALSE(Has("035.mapl5"));
     EXPECT_EQ(SoundLoads(*machine, 30, "42.wav"), 0);
+  });
+}
+
+// A full disk or a read-only save folder is no fault of the page: the player is told the
+// journal could not be written, and the working slot is as it was.
+TEST_F(DriverJournal, AWorkingSlotThatCannotBeWrittenIsNoDamagedPage) {
+  WritePage(0, PlayableState("021.map"));
+  WriteIndex(0);
+  Put("021.mapl0", State(1));
+  Put("035.mapl0", State(2));
+  Put("021.mapl5", State(3));
+  fs::create_directory(folder->Dat("save/035.mapl5"));  // cannot be replaced by a file
+  RunScreen([this] {
+    TutorialSeen = 0;
+    ClickAt(160, PageY(0));
+    WaitFor("a frame", [] { return true; });
+    Then("refused", [this] {
+      EXPECT_TRUE(OnContinueScreen());
+      EXPECT_EQ(TickerLines[0].Text, kJournalWriteFailedText);
+    });
+    Click(true);
+    EXPECT_EQ(RunContinueScreen(), 255);
+    EXPECT_EQ(TutorialSeen, 0);
+    EXPECT_EQ(Get("021.mapl5"), State(3));
   });
 }
 

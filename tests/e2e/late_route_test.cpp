@@ -12,8 +12,9 @@ namespace {
 
 class LateRoute : public StoryPlayer {
  public:
-  // What the early route leaves on its last page: the twin serpents of the deep vaults
-  // beaten (story stage 4), the altar's guardians down, all three station destinations
+  // What the early route leaves on its last page: the vaults' guardian and the twin
+  // serpents of the deep vaults beaten (story stage 4, their seals broken), the altar's
+  // guardians down, all three station destinations
   // open, in the town; the starting gear and the bronze sword found on the way, worn; the
   // travelling clothes worn down; the sword and reduction skills raised a little and the
   // later bosses' skill points not yet spent.
@@ -25,6 +26,8 @@ class LateRoute : public StoryPlayer {
       g.StoryStage = 4;
       g.StationCode = 111;
       g.EventVars[2] = 12;
+      g.EventVars[25] = 1;
+      g.EventVars[26] = 1;
       g.Coins = 1500;
       g.SkillLevel = {8, 1, 1, 6};
       g.SkillPoints = 426;

@@ -123,7 +123,7 @@ class EndingRun : public StoryRun {
       for (int n = 0; n <= last; ++n)
         folder->Write("save/" + std::string(1, area) + char('0' + n / 10) + char('0' + n % 10) +
                           (area == 'D' ? ".MAPL5" : ".mapl5"),
-                      {});
+                      MapStateBytes(test_support::SeenMapState(n)));
   }
   static void PlantState() {
     GameState = test_support::SavableState("d14.map");

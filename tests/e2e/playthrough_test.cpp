@@ -280,6 +280,7 @@ class Playthrough : public StoryPlayer {
         EXPECT_EQ(CountInBag(g, code), 1) << code;
       EXPECT_EQ(g.EquippedWeapon, 2);
       EXPECT_EQ(g.WarpReturnMap, "000.map");
+      EXPECT_EQ(g.EventVars[25], 1);  // the guardian's seals broken
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 3);
     });
     GoldenAfter(3, "playthrough_4_saved.png");
@@ -329,6 +330,7 @@ class Playthrough : public StoryPlayer {
       // The altar's 1000, once the four guardians were down.
       EXPECT_EQ(g.Coins, SavedPage(3).Coins + 1000);
       EXPECT_EQ(g.EventVars[2], 12);
+      EXPECT_EQ(g.EventVars[26], 1);  // the serpents' seals broken
       EXPECT_EQ(g.BagGrid.Items, SavedPage(3).BagGrid.Items);
       EXPECT_EQ(JournalIndex.CurrentJournalPage, 0);
       EXPECT_EQ(SavedPage(3).StoryStage, 2);  // the page continued from stays

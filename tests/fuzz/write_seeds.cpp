@@ -7,6 +7,7 @@
 
 #include "common/config_record.h"
 #include "common/record_io.h"
+#include "dungeon/map_state.h"
 #include "shell/game_state.h"
 #include "shell/journal_index.h"
 
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
   Write(out / "journal_page" / "page.dlq", GameStateFileBytes(state));
   SetEmptyJournalIndex();
   Write(out / "journal_index" / "empty.dlq", RecordBytes(JournalIndex));
+  MapStateType seen;
+  seen.EventObjectFlags.fill(-1);
+  seen.AutomapGrid(3, 4) = 1;
+  seen.AutomapGrid(3, 5) = 2;
+  Write(out / "map_state" / "021.mapl5", MapStateBytes(seen));
   ConfigRecordType config;
   config.BackDepth = 25;
   config.MusicVolume = 100;

@@ -17,11 +17,13 @@
 #include "shell/data_tables.h"
 #include "shell/drawing.h"
 #include "shell/game_state.h"
+#include "shell/journal.h"
 #include "shell/journal_index.h"
 #include "shell/sound.h"
 #include "shell/talk_table.h"
 #include "support/bmp_writer.h"
 #include "support/installation_fixture.h"
+#include "support/savable_state.h"
 
 namespace {
 
@@ -147,61 +149,99 @@ TEST_F(LoadGameDataTest, StartUpDefaultsClearTheItemStates) {
   EXPECT_EQ(GameState.AccessoryState[16], 2);
 }
 
-TEST_F(LoadGameDataTest, AnExistingJournalIndexIsReadNotRewritten) {
-  JournalIndexType saved;
-  saved.JournalPageChapters = {2, 255, 6, 255, 9};
-  saved.JournalPageLevels = {7, 0, 0, 0, 123};
-  saved.JournalPageLocations = {3, 255, 8, 255, 77};
-  saved.JournalSpare = {1, 2, 3, 4, 5};
-  saved.CurrentJournalPage = 2;
-  std::vector<uint8_t> bytes = RecordBytes(saved);
+// Pages 0 and 2 on disk, and the index a save of them leaves; entry 4 and the spare
+// bytes are the file's own.
+class JournalIndexOfPages : public LoadGameDataTest {
+ protected:
+  void SetUp() override {
+    LoadGameDataTest::SetUp();
+    GameStateType first = test_support::SavableState("321.map");
+    first.StoryStage = 2;
+    first.SkillLevel = {6, 7, 7, 8};
+    GameStateType clear = test_support::SavableState("800.map");
+    clear.StoryStage = 6;
+    folder_.Write("save/save00.dlq", GameStateFileBytes(first));
+    folder_.Write("save/save02.dlq", GameStateFileBytes(clear));
+    saved_.JournalPageChapters = {2, 255, 6, 255, 9};
+    saved_.JournalPageLevels = {7, 0, 0, 0, 123};
+    saved_.JournalPageLocations = {3, 255, 8, 255, 77};
+    saved_.JournalSpare = {1, 2, 3, 4, 5};
+    saved_.CurrentJournalPage = 2;
+  }
+  JournalIndexType saved_;
+};
+
+TEST_F(JournalIndexOfPages, AnIndexThatAgreesWithThePagesIsReadNotRewritten) {
+  std::vector<uint8_t> bytes = RecordBytes(saved_);
   ASSERT_EQ(bytes.size(), 41u);
   folder_.Write("save/savedata.dlq", bytes);
+  testing::internal::CaptureStderr();
   LoadGameData();
-  EXPECT_EQ(JournalIndex, saved);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(JournalIndex, saved_);
   EXPECT_EQ(ReadGameFile("\\dat\\save\\savedata.dlq"), bytes);
 }
 
-TEST_F(LoadGameDataTest, AShortJournalIndexReadsAsFilledUpWithZeros) {
-  JournalIndexType saved;
-  saved.JournalPageChapters = {2, 255, 6, 1, 9};
-  saved.JournalPageLevels = {7, 0x01020304, 3, 0, 123};
-  saved.JournalPageLocations = {3, 255, 8, 10, 77};
-  saved.JournalSpare = {1, 2, 3, 4, 5};
-  saved.CurrentJournalPage = 2;
-  const std::vector<uint8_t> whole = RecordBytes(saved);
-  for (std::size_t size : {0u, 10u, 40u, 41u, 42u}) {
-    std::vector<uint8_t> bytes = whole;
-    bytes.resize(size, 0);
-    folder_.Write("save/savedata.dlq", bytes);
-    std::vector<uint8_t> filled = bytes;
-    filled.resize(41, 0);
-    RecordReader io(filled, "expected");
-    JournalIndexType expected;
-    io(expected);
-
+// A short, damaged or disagreeing index would show pages that are not there (or hide
+// ones that are); its rows are taken from the page files, a missing page's the empty
+// row, and the start-up and the continue screen say so once between them.
+TEST_F(JournalIndexOfPages, AShortDamagedOrDisagreeingIndexTakesItsRowsFromThePages) {
+  const std::vector<uint8_t> whole = RecordBytes(saved_);
+  JournalIndexType garbage;
+  garbage.JournalPageChapters = {77, 3, 200, 1, 9};
+  garbage.JournalPageLevels = {-2091539636, 4, 7, 5, 123};
+  garbage.JournalPageLocations = {3, 2, 8, 0, 77};
+  garbage.JournalSpare = {1, 2, 3, 4, 5};
+  garbage.CurrentJournalPage = 9;
+  JournalIndexType behind = saved_;  // the page 0 of a save whose index write was cut off
+  behind.JournalPageLevels[0] = 5;
+  behind.JournalPageChapters[1] = 1;  // and a page that was deleted by hand
+  behind.JournalPageLevels[1] = 3;
+  behind.JournalPageLocations[1] = 0;
+  struct Case {
+    const char* What;
+    std::vector<uint8_t> Bytes;
+    const char* Said;
+  };
+  const Case cases[] = {
+      {"empty", {}, "holds 0 bytes, the journal index needs 41"},
+      {"short", std::vector<uint8_t>(whole.begin(), whole.begin() + 10), "holds 10 bytes"},
+      {"garbage", RecordBytes(garbage), "the current page is 9"},
+      {"behind", RecordBytes(behind), "page 1 is listed with chapter 2, level 5, location 3, but "},
+  };
+  folder_.Write("save/save03.dlq", {1, 2, 3});  // damaged: keeps a row a save could write
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    folder_.Write("save/savedata.dlq", c.Bytes);
     testing::internal::CaptureStderr();
-    ASSERT_NO_THROW(LoadGameData()) << size;
-    const std::string note = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(JournalIndex, expected) << size;
-    if (size == 10) {  // the chapters, the first level and one byte of the second
-      EXPECT_EQ(JournalIndex.JournalPageChapters, saved.JournalPageChapters);
-      EXPECT_EQ(JournalIndex.JournalPageLevels[0], 7);
-      EXPECT_EQ(JournalIndex.JournalPageLevels[1], 0x04);
-      EXPECT_EQ(JournalIndex.CurrentJournalPage, 0);
-    }
-    if (size < 41) {
-      EXPECT_NE(note.find("savedata.dlq: holds " + std::to_string(size) + " bytes"),
-                std::string::npos)
-          << note;
-    } else {
-      EXPECT_EQ(note, "") << size;
-    }
+    LoadGameData();
+    const JournalIndexType started = JournalIndex;
+    ReadJournalIndexFile();  // as the continue screen does
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(JournalIndex, started);
+    for (int page : {0, 2}) EXPECT_EQ(JournalRowAt(JournalIndex, page), JournalRowAt(saved_, page));
+    EXPECT_EQ(JournalRowAt(JournalIndex, 1), JournalRow{});
+    const JournalRow keptRow{1, 5, 0};  // of the garbage, the one row a save could write
+    EXPECT_EQ(JournalRowAt(JournalIndex, 3),
+              std::string(c.What) == "garbage" ? keptRow : JournalRow{});
+    EXPECT_EQ(JournalIndex.CurrentJournalPage, std::string(c.What) == "behind" ? 2 : 4);
+    const std::string note = "tolvane: " + folder_.Dat("save/savedata.dlq").string() + ": ";
+    EXPECT_EQ(said.find(note), 0u) << said;
+    EXPECT_NE(said.find(c.Said), std::string::npos) << said;
+    EXPECT_NE(said.find("; the rows are taken from the journal pages\n"), std::string::npos);
+    EXPECT_EQ(said.find(note, 1), std::string::npos) << "said twice: " << said;
     // Read, not rewritten; the next write replaces it whole.
-    EXPECT_EQ(ReadGameFile("\\dat\\save\\savedata.dlq"), bytes);
-    ASSERT_TRUE(WriteJournalIndexFile());
-    EXPECT_EQ(ReadGameFile("\\dat\\save\\savedata.dlq"), RecordBytes(expected));
+    EXPECT_EQ(ReadGameFile("\\dat\\save\\savedata.dlq"), c.Bytes);
   }
+  // A missing index is made from the pages too.
+  fs::remove(folder_.Dat("save/savedata.dlq"));
+  testing::internal::CaptureStderr();
+  LoadGameData();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("savedata.dlq: is missing; page 1 is "),
+            std::string::npos);
+  EXPECT_EQ(JournalRowAt(JournalIndex, 0), JournalRowAt(saved_, 0));
+  EXPECT_EQ(ReadGameFile("\\dat\\save\\savedata.dlq").size(), 42u);
 }
 
 TEST_F(LoadGameDataTest, AMissingTableStopsTheLoadThereNamingIt) {
@@ -237,11 +277,10 @@ TEST_F(LoadGameDataTest, WriteJournalIndexFileWritesThe41Bytes) {
   ASSERT_TRUE(WriteJournalIndexFile());
   std::vector<uint8_t> bytes = ReadGameFile("\\dat\\save\\savedata.dlq");
   ASSERT_EQ(bytes.size(), 41u);
+  EXPECT_EQ(bytes, RecordBytes(JournalIndex));
   EXPECT_EQ(bytes[9], 0x04);
+  EXPECT_EQ(bytes[12], 0x01);
   EXPECT_EQ(bytes[40], 1);
-  JournalIndex = JournalIndexType{};
-  ReadJournalIndexFile();
-  EXPECT_EQ(JournalIndex.JournalPageLevels[1], 0x01020304);
 }
 
 }  // namespace

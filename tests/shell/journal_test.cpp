@@ -186,13 +186,13 @@ TEST_F(Journal, DeleteMapStatesEmptiesOneSlotAndItsTutorialState) {
 }
 
 TEST_F(Journal, SavingInTownWritesPageIndexAndMirroredSlot) {
-  Put("021.mapl5", "working 021");
-  Put("035.mapl1", "older game");
+  Put("021.mapl5", test_support::SeenMapStateFile(1));
+  Put("035.mapl1", test_support::SeenMapStateFile(2));
   SaveJournalPage(1);
   auto files = SaveFolder();
   const auto page = GameStateFileBytes(GameState);
   EXPECT_EQ(files["save01.dlq"], std::string(page.begin(), page.end()));
-  EXPECT_EQ(files["021.mapl1"], "working 021");
+  EXPECT_EQ(files["021.mapl1"], test_support::SeenMapStateFile(1));
   EXPECT_EQ(files.count("035.mapl1"), 0u);
   EXPECT_EQ(JournalIndex.JournalPageLocations[1], 7);
   EXPECT_EQ(JournalIndex.JournalPageChapters[1], 2);
@@ -217,10 +217,29 @@ TEST_F(Journal, SavingClearDataStoresLocationEightAndLevelZero) {
 // A target that is a folder cannot be replaced by a file, whoever runs the test.
 TEST_F(Journal, AFailedWriteKeepsTheOldPageAndIndex) {
   struct Case {
-    const char* Blocked;  // made a folder
     const char* What;
+    std::function<void()> Block;
+    const char* Named;  // in the reason on standard error
   };
-  for (const Case& c : {Case{"save02.dlq", "page file"}, Case{"savedata.dlq", "index"}}) {
+  const Case cases[] = {
+      {"page file",
+       [this] {
+         fs::remove(Save("save02.dlq"));
+         fs::create_directory(Save("save02.dlq"));
+       },
+       "save02.dlq: cannot be replaced"},
+      {"staging", [this] { Put(".save02.staged", "in the way"); }, ".save02.staged"},
+      {"damaged working state", [this] { Put("a10.mapl5", "not a map state"); },
+       "a10.mapl5: holds 15 bytes"},
+      {"state of the map played",
+       [this] {
+         GameState.CurrentMapName = "021.map";
+         fs::remove(Save("021.mapl5"));
+         fs::create_directory(Save("021.mapl5"));
+       },
+       "021.mapl5: cannot be replaced"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     for (const auto& e : fs::directory_iterator(Save(""))) fs::remove_all(e.path());
     JournalIndex.JournalPageChapters[2] = 1;
@@ -231,21 +250,43 @@ TEST_F(Journal, AFailedWriteKeepsTheOldPageAndIndex) {
     Put("save02.dlq", "old page");
     Put("000.mapl2", "old 000");
     Put("035.mapl2", "old 035");
-    Put("021.mapl5", "working 021");
-    fs::remove(Save(c.Blocked));
-    fs::create_directory(Save(c.Blocked));
+    Put("021.mapl5", test_support::SeenMapStateFile(3));
+    c.Block();
     const auto filesBefore = SaveFolder();
     const JournalIndexType indexBefore = JournalIndex;
     TickerLines = {};
 
+    testing::internal::CaptureStderr();
     SaveJournalPage(2);
+    const std::string said = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(JournalIndex, indexBefore);
     EXPECT_EQ(SaveFolder(), filesBefore);
+    EXPECT_FALSE(fs::is_directory(Save(".save02.staged")));
     EXPECT_TRUE(TickerLines[0].Active);
     EXPECT_EQ(TickerLines[0].Text, kJournalWriteFailedText);
-    fs::remove_all(Save(c.Blocked));
+    EXPECT_EQ(said.find("tolvane: the journal page was not written: "), 0u) << said;
+    EXPECT_NE(said.find(Save("").string() + c.Named), std::string::npos) << said;
+    EXPECT_EQ(said.find(Save("").string()), said.rfind(Save("").string())) << "named twice";
+    GameState.CurrentMapName = "town.map";
   }
+}
+
+// The index is only what the pages say: a page written without it is a page written.
+TEST_F(Journal, AnIndexThatCannotBeWrittenDoesNotUndoThePage) {
+  Put("021.mapl5", test_support::SeenMapStateFile(3));
+  fs::remove(Save("savedata.dlq"));
+  fs::create_directory(Save("savedata.dlq"));
+  testing::internal::CaptureStderr();
+  SaveJournalPage(2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(TickerLines[0].Active);
+  EXPECT_EQ(ReadJournalPage(2), GameState);
+  EXPECT_EQ(SaveFolder()["021.mapl2"], test_support::SeenMapStateFile(3));
+  EXPECT_EQ(JournalRowAt(JournalIndex, 2), JournalRowOf(GameState));
+  EXPECT_NE(said.find("the journal index was not written: " + Save("savedata.dlq").string()),
+            std::string::npos)
+      << said;
 }
 
 // A page that holds what the given change makes of a good state.

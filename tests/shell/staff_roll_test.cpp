@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include "shell/drawing.h"
 #include "shell/headless_game.h"
@@ -104,6 +107,69 @@ TEST_F(StaffRoll, RightClickAtTheEndStillShowsTheLastRows) {
   EXPECT_EQ(GameState.CurrentMapName, "800.map");
   EXPECT_EQ(QuitToTitle, -1);
   EXPECT_EQ(CurrentMusicName, "");  // "dolor.mid" stopped at the end
+}
+
+// Left clicks all along: the roll rises in from the bottom, top row first, then scrolls
+// from its first row to its last full screen before a left click is taken.
+TEST_F(StaffRoll, LeftClicksWaitForTheEndOfTheRiseAndTheScroll) {
+  std::vector<int> rise;                    // the roll rows shown at the bottom, a frame each
+  std::vector<int> scroll;                  // the roll row at the top, a frame each
+  int32_t wrong = -1;                       // the first frame that shows anything else
+  bool scrolling = false, results = false;  // the scroll starts the music
+  int resultsFrames = 0;
+  machine->OnFrame = [&](int32_t frame, const gfx::Surface& picture) {
+    const int top = RollRowAt(picture, 0);
+    scrolling = scrolling || CurrentMusicName == "dolor.mid";
+    if (!scrolling) {
+      // The rising roll: its first rows at the bottom, black above them.
+      int shown = 0;
+      while (shown < 240 && RollRowAt(picture, 239 - shown) >= 0) ++shown;
+      for (int y = 0; y < 240 && wrong < 0; ++y) {
+        const int want = y < 240 - shown ? -1 : y - (240 - shown);
+        if (RollRowAt(picture, y) != want || (want < 0 && picture.Row(2 * y)[0] != 0))
+          wrong = frame;
+      }
+      rise.push_back(shown);
+    } else if (!results && top >= 0) {
+      if (RollRowAt(picture, 239) != top + 239 && wrong < 0) wrong = frame;
+      scroll.push_back(top);
+    } else {
+      results = true;
+    }
+    if (!results) {
+      machine->SetButtons(frame % 2 == 1, false);
+      if (frame > 6000) machine->SetKey(0x01, true);  // a roll that never ends
+      return;
+    }
+    // The results: onto "EXIT" and click it, then right clicks leave the clear journal.
+    ++resultsFrames;
+    const float dx = 250 - CursorX, dy = 24 - CursorY;
+    if (std::fabs(dx) > 1 || std::fabs(dy) > 1) {
+      machine->SetButtons(false, false);
+      machine->MoveMouse(int32_t(std::clamp(dx, -40.0f, 40.0f)),
+                         int32_t(std::clamp(dy, -40.0f, 40.0f)));
+      return;
+    }
+    machine->SetButtons(resultsFrames % 4 == 1, resultsFrames % 4 == 3);
+  };
+  RunStaffRoll();
+  EXPECT_EQ(wrong, -1) << "a frame that shows the roll out of place";
+  ASSERT_FALSE(rise.empty());
+  EXPECT_EQ(rise.front(), 0);
+  for (size_t i = 1; i < rise.size(); ++i) {
+    ASSERT_GE(rise[i], rise[i - 1]) << i;
+    ASSERT_LE(rise[i], rise[i - 1] + 1) << i;
+  }
+  EXPECT_GE(rise.back(), 238);
+  // A third of a row a frame over 240 rows: about 728 frames.
+  EXPECT_NEAR(double(rise.size()), 728.0, 3.0);
+  ASSERT_FALSE(scroll.empty());
+  EXPECT_EQ(scroll.front(), 0);
+  EXPECT_EQ(scroll.back(), 660);
+  EXPECT_NEAR(double(std::count_if(scroll.begin(), scroll.end(), [](int r) { return r < 660; })),
+              2000.0, 3.0);
+  EXPECT_EQ(GameState.StoryStage, 6);
+  EXPECT_EQ(QuitToTitle, -1);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // The smallest game state that a journal page check accepts: a bag with the starting
 // weapon, a potion and the notebook in its corner, the weapon worn, every skill at 1.
 #include <string>
+#include <vector>
 
+#include "dungeon/map_state.h"
 #include "shell/game_state.h"
 
 namespace test_support {
@@ -19,6 +21,18 @@ inline GameStateType SavableState(const std::string& map) {
   g.EquippedShield = 99;
   g.SkillLevel = {1, 1, 1, 1};
   return g;
+}
+
+// A map state the reader accepts, told apart by the number of cells seen.
+inline MapStateType SeenMapState(int seen) {
+  MapStateType m;
+  m.EventObjectFlags.fill(-1);
+  for (int i = 0; i < seen; ++i) m.AutomapGrid.Items[size_t(i)] = 1;
+  return m;
+}
+inline std::string SeenMapStateFile(int seen) {
+  const std::vector<uint8_t> bytes = MapStateBytes(SeenMapState(seen));
+  return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace test_support

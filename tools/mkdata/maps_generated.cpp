@@ -1,7 +1,8 @@
 // \dat\dat\map\: the plain maps of the world that have no hand-made source, laid out from
 // a fixed seed: a few rooms joined by corridors, stairs (command 0) to the neighbouring
-// maps, enemies of the area and a chest or two. A map with a content/maps source is never
-// generated; stairs into such a map land on its arrival cell and it keeps its own exits.
+// maps (a few sealed until the story opens them), enemies of the area and a chest or two. A map
+// with a content/maps source is never generated; stairs into such a map land on its arrival cell
+// and it keeps its own exits.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -163,6 +164,29 @@ std::vector<Link> WorldLinks() {
   return links;
 }
 
+// Stairs the story keeps shut: they lead on only once the script variable is 1, which the
+// boss scene that keeps the way sets when it is won (021.map and 035.map); until then they
+// say why. The vaults' guardian keeps the deep vaults and the caves, the twin serpents the
+// library and the ruins (the temple is reached only through these, or 035.map's passage).
+struct Gate {
+  const char* From;
+  const char* To;
+  int Variable;
+  const char* Shut;
+};
+constexpr const char* kVaultsSeal =
+    "階段は古い封印に閉ざされている。\\墓所の守護像が、この封印を守っているようだ。@";
+constexpr Gate kGates[] = {
+    {"023", "024", 25, kVaultsSeal},
+    {"023", "025", 25, kVaultsSeal},
+    {"008", "100", 25,
+     "洞窟へ降りる道は、古い封印に閉ざされている。\\墓所の守護像が、この封印を守っているようだ。@"},
+    {"019", "200", 26,
+     "書庫へ続く階段は、青白い封印に閉ざされている。\\墓所の下層に、封印の主がいるようだ……。@"},
+    {"110", "900", 26,
+     "遺跡へ続く道は、青白い封印に閉ざされている。\\墓所の下層に、封印の主がいるようだ……。@"},
+};
+
 struct Cell {
   int X, Y;
   bool operator<(const Cell& o) const { return X != o.X ? X < o.X : Y < o.Y; }
@@ -322,6 +346,13 @@ void WriteGeneratedMaps(const fs::path& content, const fs::path& dat) {
     if (!fromHand) neighbours[l.From].push_back(l.To);
     if (!toHand) neighbours[l.To].push_back(l.From);
   }
+  for (const Gate& gate : kGates) {
+    const bool stairs = std::any_of(links.begin(), links.end(), [&](const Link& l) {
+      return l.From == gate.From && l.To == gate.To && !handMade(gate.From);
+    });
+    if (!stairs)
+      throw DataError(std::string(gate.From) + ".map: no stairs to " + gate.To + ".map to seal");
+  }
   std::map<std::string, Generated> maps;
   for (const std::string& name : WorldMaps()) {
     if (handMade(name)) continue;
@@ -348,10 +379,25 @@ void WriteGeneratedMaps(const fs::path& content, const fs::path& dat) {
       r.Kind = 5;
       r.Facing = uint8_t((s.Side + 2) % 4);
       r.Present = -1;
-      r.Commands[0] = 0;
-      r.Args(0, 0) = to[k] + ".map";
-      r.Args(0, 1) = std::to_string(land.X);
-      r.Args(0, 2) = std::to_string(land.Y);
+      const Gate* gate = nullptr;
+      for (const Gate& gt : kGates)
+        if (name == gt.From && to[k] == gt.To) gate = &gt;
+      std::size_t c = 0;
+      if (gate != nullptr) {
+        r.Commands[c] = 9;  // if
+        r.Args(c, 0) = std::to_string(gate->Variable);
+        r.Args(c++, 1) = "1";
+      }
+      r.Commands[c] = 0;
+      r.Args(c, 0) = to[k] + ".map";
+      r.Args(c, 1) = std::to_string(land.X);
+      r.Args(c++, 2) = std::to_string(land.Y);
+      if (gate != nullptr) {
+        r.Commands[c++] = 10;  // else
+        r.Commands[c] = 13;    // message
+        r.Args(c++, 0) = gate->Shut;
+        r.Commands[c] = 11;  // endif
+      }
     }
     WriteFileBytes(dat / "dat" / "map" / (name + ".map"), MapFileBytes(g.Cells, g.Events));
     WriteFileBytes(dat / "dat" / "map" / (name + ".mape"), EnemyPlacementBytes(g.Enemies));
