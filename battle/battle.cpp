@@ -72,6 +72,19 @@ std::array<std::string, 2> VictoryPanelLines(int stage, const std::string& enemy
   }
 }
 
+void DrawVictoryPanel(int stage, const std::array<std::string, 2>& lines, bool blinkOn) {
+  using P = VictoryPanelBox;
+  DrawWindow(P::X, P::Y, P::Width, P::Height, 0);
+  const auto right = int16_t(P::X + P::Width - 3);
+  DrawTextWhiteFitted(70, 118, lines[0], right);
+  DrawTextWhiteFitted(70, 134, lines[1], right);
+  if (!blinkOn) return;
+  if (stage == 3)
+    DrawTextWhite(128, 150, "Click to Exit");
+  else
+    DrawTextWhite(240, 150, "▼");
+}
+
 void ShiftMapEnemies(float dy) {
   for (size_t i = 0; i < MapEnemies.size(); ++i) {
     if (MapEnemies[i].Active != -1) continue;
@@ -431,16 +444,8 @@ int16_t RunVictorySequence(const VictoryFoe& foe) {
   while (QuitToTitle != -1 && stage < 4) {
     PollMouse();
     DrawPicture(1, 0, 0, 0, 0, 320, 240);
-    DrawWindow(64, 112, 214, 54, 0);
-    const auto lines = VictoryPanelLines(stage, foe.Record->Name, ms, g.SkillPoints, p);
-    DrawTextWhite(70, 118, lines[0]);
-    DrawTextWhite(70, 134, lines[1]);
-    if (blink < 25) {
-      if (stage == 3)
-        DrawTextWhite(128, 150, "Click to Exit");
-      else
-        DrawTextWhite(240, 150, "▼");
-    }
+    DrawVictoryPanel(stage, VictoryPanelLines(stage, foe.Record->Name, ms, g.SkillPoints, p),
+                     blink < 25);
     blink = (blink + 1) % 45;
     if (LeftClicked == 1 || RightClicked == 1) {
       PlaySound(0);

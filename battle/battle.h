@@ -243,9 +243,18 @@ void ShiftMapEnemies(float dy);
 
 // Parts of the above that the victory sequence runs on their own.
 void MoveDamageNumbers();
+// Up to four digit cells from the number's X - 7; larger values show as 9999.
+inline constexpr int32_t kLargestDamageShown = 9999;
 void DrawDamageNumbers();
 // A battle time of ms milliseconds as the results panel shows it, "1:05.3".
 std::string VictoryTimeText(int32_t ms);
 // The two text lines of the results panel at stage 0-3 (the second may be empty).
 std::array<std::string, 2> VictoryPanelLines(int stage, const std::string& enemyName, int32_t ms,
                                              int32_t skillPoints, int16_t reward);
+// The results panel with its two lines and, while blinkOn, the stage's prompt ("▼", or
+// "Click to Exit" at stage 3). The panel reaches to the screen's room on the right, and a
+// line that is still too long for it is drawn narrower.
+struct VictoryPanelBox {
+  static constexpr int16_t X = 64, Y = 112, Width = 252, Height = 54;
+};
+void DrawVictoryPanel(int stage, const std::array<std::string, 2>& lines, bool blinkOn);

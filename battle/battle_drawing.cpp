@@ -1,4 +1,5 @@
 // The battle frame, back to front, and the hit-point and magic-point panel.
+#include <algorithm>
 #include <array>
 
 #include "battle/battle.h"
@@ -150,9 +151,13 @@ void DrawDamageNumbers() {
     const auto digit = [&](int32_t v, int dx) {
       DrawPicture(kSheet, float(d.X + dx), d.Y, float(112 + 8 * v), 7, 8, 9);
     };
-    if (d.Value > 99) digit(IntDiv(d.Value, 100), 0);
-    if (d.Value > 9) digit(Mod(IntDiv(d.Value, 10), 10), 7);
-    digit(Mod(d.Value, 10), 14);
+    // The strip holds the digits 0-9 only: late hits pass 999, so a fourth cell goes to
+    // the left and what four cells cannot show is held at 9999.
+    const int32_t v = std::clamp<int32_t>(d.Value, 0, kLargestDamageShown);
+    if (v > 999) digit(IntDiv(v, 1000), -7);
+    if (v > 99) digit(Mod(IntDiv(v, 100), 10), 0);
+    if (v > 9) digit(Mod(IntDiv(v, 10), 10), 7);
+    digit(Mod(v, 10), 14);
   }
 }
 

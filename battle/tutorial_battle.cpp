@@ -243,9 +243,10 @@ std::vector<const char*> AdvanceTutorialCaption() {
 
 void DrawTutorialCaption() {
   int16_t n = 0;
+  // Ringed in black rather than shadowed in grey: the snapshot behind is often bright. A
+  // line too long for the screen is drawn narrower.
   for (const char* line : AdvanceTutorialCaption()) {
-    DrawTextGray(16, int16_t(32 + 16 * n), line);
-    DrawTextWhite(15, int16_t(31 + 16 * n), line);
+    DrawTextWhiteOutlined(15, int16_t(31 + 16 * n), line, 319);
     ++n;
   }
 }

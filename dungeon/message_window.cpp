@@ -52,7 +52,7 @@ int16_t RunPrompt(const PromptStyle& style) {
     if (HoveredHotspot == kFirstChoiceRegion) FillRect(96, 96, 96, 16, 208, 300, 16);
     if (HoveredHotspot == kSecondChoiceRegion) FillRect(96, 96, 96, 16, 224, 300, 16);
     DrawTextWhite(20, 210, style.First);
-    DrawTextWhite(20, 226, style.Second);
+    DrawTextWhite(20, kMessageLineY[2], style.Second);
     if (KeyState[kKeyUp] != 0) {
       GlideCursorTo(96, 216);
     } else if (KeyState[kKeyDown] != 0) {

@@ -1,6 +1,7 @@
 #include "dungeon/story_scenes.h"
 
 #include <array>
+#include <span>
 
 #include "battle/boss_battle.h"
 #include "dungeon/exploration.h"
@@ -28,6 +29,84 @@ namespace {
 constexpr uint8_t kNoArmour = 99;
 constexpr uint8_t kResultLost = 1;
 constexpr uint8_t kResultEscaped = 2;
+
+// The scenes' own messages.
+constexpr const char* kObeliskGlow = "オベリスクは不思議な光を湛えている……。@";
+constexpr const char* kObeliskPassage = "どこかの空間に通じているようだ。@";
+constexpr const char* kThrownOut = "空間からはじき出された……@";
+constexpr const char* kFinalBefore[] = {
+    "……。@",
+    "我が名は破壊。@",
+    "我が名は誕生。@",
+    "我は壊す為に生まれ\\我は生む為に壊す。@",
+    "貴様らヒトの罪を@",
+    "貴様らヒトの業を@",
+    "貴様らヒトを壊す為に生まれた。@",
+    "感謝するぞ。\\弱き者よ。@",
+    "お前がこの地からの出口を作ってくれた。@",
+    "我はお前を壊し、外の世界全てを壊そう。@",
+    "弱き者よ@",
+    "我が腕の中で朽ちるがよい――@",
+};
+
+constexpr const char* kFinalAfter[] = {
+    "我が壊され…\\消えてゆく…@", "弱き者よ@",     "貴様らヒトがいる限り@",
+    "貴様らが生み続ける限り@",   "我は再……び……@",
+};
+
+constexpr const char* kMerchantGreeting[] = {
+    "こんにちは。@",
+    "まさかこんなところに来客があるとは……\\一体何の用です？@",
+    "貴方、この島のことを嗅ぎ回っているようでしたが、\\目的のものは見つかりましたか？@",
+    "……@",
+    "貴方には――@",
+    "上手く力を与えて、聖獣を倒してもらおうと思いましたが……\\まさかこんな所まで来るとは予想外"
+    "でしたね。@",
+};
+
+constexpr const char* kMerchantTurn[] = {
+    "いいでしょう。@",
+    "せっかくここまで来たんです。\\少しこの島のことをお話しましょうか。@",
+};
+
+constexpr const char* kMerchantStory[] = {
+    "少し昔まで、この島は賢い王によって治められていました。@",
+    "彼は非常に先見性に富み、\\積極的に魔導の研究を進めていました。@",
+    "魔導研究組織「神殿」は特別に優遇され、\\結果、この国の魔導水準は非常に高いものになってい"
+    "ました。@",
+    "しかし、王の先見性は高すぎたと言えるでしょう。@",
+    "私が貴方に売ったような魔導具では、\\いざ戦争になったとき、\\いずれは敵に魔導の力が渡って"
+    "しまう。@",
+    "王は戦争を起こす気だったのでしょうね。\\王は何を提案したと思いますか？@",
+    "人体への魔導細胞移植です。@",
+    "この提案に対し、神殿は真っ向から反対しました。@",
+    "しかし、王国から莫大な融資を受けている神殿に、\\拒否権はなかったのです。@",
+    "そして――@",
+    "「流星」の訪れによって事態は一変しました。@",
+    "流星に潜んでいた強大な魔物は\\天罰であると言い出した者たちによって、\\神殿の者たちは煽動"
+    "されていったのです。@",
+    "まぁ、あの「流星」が本当に天罰なのかは、\\甚だ疑問が残りますがね。@",
+    "あとはご存知の通り、魔導で武装した神殿兵団によって\\この島は炎に包まれたのです。@",
+    "王が倒れると、神殿の者たちは研究成果のほとんどを持ち、\\国外へと逃亡しました。@",
+};
+
+constexpr const char* kMerchantThreat[] = {
+    "ただし、いくつかの施設は当時のままだったので、\\私が時折訪れては、悪用する者がいないかど"
+    "うか\\監視していたのです。@",
+    "施設を破壊することも考えましたが、\\偉大なる先人たちの知恵を失くすのは惜しかったので、"
+    "\\入り口だけ塞いでおいたのですが……。@",
+    "こんな所まで嗅ぎまわるとは、\\貴方はただの冒険者、という訳ではなさそうですし……。@",
+    "貴方自身は大陸側の国とは無関係だと思っていましたが、\\どうやら私の間違いだったようですね"
+    "。@",
+    "さて。@",
+    "王の提案した人体実験、どこまで進んでいたと思います？@",
+    "実現したのなら、魔導具の制約を受けずに\\どこでも、いつでも、いくらでも\\魔導を行使するこ"
+    "とができるんです。@",
+    "魔導具は世界に数あれど、\\この力が流出したのなら、確実に世界のバランスが崩れます。@",
+    "ふむ……@",
+    "どうやら私と貴方は@",
+    "殺し合わなければならないようですね。@",
+};
 
 bool Quitting() { return QuitToTitle == -1; }
 
@@ -74,7 +153,7 @@ void SecondRound() {
 // True when the obelisk ends the script.
 bool Obelisk() {
   const GameStateType& g = GameState;
-  const char* glow = "オベリスクは不思議な光を湛えている……。@";
+  const char* glow = kObeliskGlow;
   for (int i = 0; i < 4; ++i) {
     if (MapEnemies[size_t(i)].Active != 0) {
       ShowMessage(glow, 0);
@@ -82,7 +161,7 @@ bool Obelisk() {
     }
   }
   ShowMessage(glow, 0);
-  ShowMessage("どこかの空間に通じているようだ。@", 0);
+  ShowMessage(kObeliskPassage, 0);
   if (AskTwoChoices("オベリスクに触れてみますか？", "触れる", "触れない") != 1) return false;
   if (AskTwoChoices("この先は後戻りができませんがよろしいですか？", "それでも触れる", "触れない") !=
       1) {
@@ -175,32 +254,14 @@ void FinalDefeat() {
   SaveMapState();
   LoadMap("421.map");
   WipeInFrom3D();
-  ShowMessage("空間からはじき出された……@", 0);
+  ShowMessage(kThrownOut, 0);
 }
 
 // True when the final confrontation ends the script.
 bool FinalConfrontation() {
-  static constexpr const char* kBefore[] = {
-      "……。@",
-      "我が名は破壊。@",
-      "我が名は誕生。@",
-      "我は壊す為に生まれ\\我は生む為に壊す。@",
-      "貴様らヒトの罪を@",
-      "貴様らヒトの業を@",
-      "貴様らヒトを壊す為に生まれた。@",
-      "感謝するぞ。\\弱き者よ。@",
-      "お前がこの地からの出口を作ってくれた。@",
-      "我はお前を壊し、外の世界全てを壊そう。@",
-      "弱き者よ@",
-      "我が腕の中で朽ちるがよい――@",
-  };
-  static constexpr const char* kAfter[] = {
-      "我が壊され…\\消えてゆく…@", "弱き者よ@",     "貴様らヒトがいる限り@",
-      "貴様らが生み続ける限り@",   "我は再……び……@",
-  };
   LoadSound("38.wav", 30);
   PlaySound(30);
-  Say(kBefore, std::size(kBefore), 0);
+  Say(kFinalBefore, std::size(kFinalBefore), 0);
   uint8_t kind = 3;
   const int16_t result = RunBossBattle(kind);
   if (result == kResultLost) {
@@ -210,7 +271,7 @@ bool FinalConfrontation() {
   // Getting away is no victory: the confrontation waits as if it had not been fought.
   if (result == kResultEscaped || Quitting()) return true;
   PlaySound(30);
-  Say(kAfter, std::size(kAfter), 0);
+  Say(kFinalAfter, std::size(kFinalAfter), 0);
   if (Quitting()) return true;
   for (int flash = 1; flash <= 4; ++flash) {
     PlaySound(9);
@@ -241,57 +302,7 @@ void MerchantFrame() {
 
 // True when the merchant's scene ends the script.
 bool Merchant() {
-  static constexpr const char* kGreeting[] = {
-      "こんにちは。@",
-      "まさかこんなところに来客があるとは……\\一体何の用です？@",
-      "貴方、この島のことを嗅ぎ回っているようでしたが、\\目的のものは見つかりましたか？@",
-      "……@",
-      "貴方には――@",
-      "上手く力を与えて、聖獣を倒してもらおうと思いましたが……\\まさかこんな所まで来るとは予想外"
-      "でしたね。@",
-  };
-  static constexpr const char* kTurn[] = {
-      "いいでしょう。@",
-      "せっかくここまで来たんです。\\少しこの島のことをお話しましょうか。@",
-  };
   // Lines 9-23; the pictures change before lines 9, 11, 16 and 20.
-  static constexpr const char* kStory[] = {
-      "少し昔まで、この島は賢い王によって治められていました。@",
-      "彼は非常に先見性に富み、\\積極的に魔導の研究を進めていました。@",
-      "魔導研究組織「神殿」は特別に優遇され、\\結果、この国の魔導水準は非常に高いものになってい"
-      "ました。@",
-      "しかし、王の先見性は高すぎたと言えるでしょう。@",
-      "私が貴方に売ったような魔導具では、\\いざ戦争になったとき、\\いずれは敵に魔導の力が渡って"
-      "しまう。@",
-      "王は戦争を起こす気だったのでしょうね。\\王は何を提案したと思いますか？@",
-      "人体への魔導細胞移植です。@",
-      "この提案に対し、神殿は真っ向から反対しました。@",
-      "しかし、王国から莫大な融資を受けている神殿に、\\拒否権はなかったのです。@",
-      "そして――@",
-      "「流星」の訪れによって事態は一変しました。@",
-      "流星に潜んでいた強大な魔物は\\天罰であると言い出した者たちによって、\\神殿の者たちは煽動"
-      "されていったのです。@",
-      "まぁ、あの「流星」が本当に天罰なのかは、\\甚だ疑問が残りますがね。@",
-      "あとはご存知の通り、魔導で武装した神殿兵団によって\\この島は炎に包まれたのです。@",
-      "王が倒れると、神殿の者たちは研究成果のほとんどを持ち、\\国外へと逃亡しました。@",
-  };
-  static constexpr const char* kThreat[] = {
-      "ただし、いくつかの施設は当時のままだったので、\\私が時折訪れては、悪用する者がいないかど"
-      "うか\\監視していたのです。@",
-      "施設を破壊することも考えましたが、\\偉大なる先人たちの知恵を失くすのは惜しかったので、"
-      "\\入り口だけ塞いでおいたのですが……。@",
-      "こんな所まで嗅ぎまわるとは、\\貴方はただの冒険者、という訳ではなさそうですし……。@",
-      "貴方自身は大陸側の国とは無関係だと思っていましたが、\\どうやら私の間違いだったようですね"
-      "。@",
-      "さて。@",
-      "王の提案した人体実験、どこまで進んでいたと思います？@",
-      "実現したのなら、魔導具の制約を受けずに\\どこでも、いつでも、いくらでも\\魔導を行使するこ"
-      "とができるんです。@",
-      "魔導具は世界に数あれど、\\この力が流出したのなら、確実に世界のバランスが崩れます。@",
-      "ふむ……@",
-      "どうやら私と貴方は@",
-      "殺し合わなければならないようですね。@",
-  };
   for (int k = 0; k <= 80; ++k) {
     if (Quitting()) return true;
     SetMusicVolume(80 - k);
@@ -301,7 +312,7 @@ bool Merchant() {
   }
   CreatePictureSurface(3, 480, 128);
   LoadPictureToSurface(3, "gatto.bmp", 0, 0, 480, 128);
-  Say(kGreeting, std::size(kGreeting), 1);
+  Say(kMerchantGreeting, std::size(kMerchantGreeting), 1);
   for (int k = 0; k <= 8; ++k) {
     if (Quitting()) return true;
     MerchantFrame();
@@ -309,16 +320,16 @@ bool Merchant() {
     DrawOverlay();
     PresentFrame();
   }
-  Say(kTurn, std::size(kTurn), 5);
-  for (size_t i = 0; i < std::size(kStory); ++i) {
+  Say(kMerchantTurn, std::size(kMerchantTurn), 5);
+  for (size_t i = 0; i < std::size(kMerchantStory); ++i) {
     const size_t line = i + 9;
     if (line == 9) LoadPictureToSurface(1, "pic00.bmp", 0, 0, 320, 240);
     if (line == 11) LoadPictureToSurface(1, "pic01.bmp", 0, 0, 320, 240);
     if (line == 16) LoadPictureToSurface(1, "pic02.bmp", 0, 0, 320, 240);
     if (line == 20) LoadPictureToSurface(1, "pic03.bmp", 0, 0, 320, 240);
-    ShowMessage(kStory[i], 6);
+    ShowMessage(kMerchantStory[i], 6);
   }
-  Say(kThreat, std::size(kThreat), 5);
+  Say(kMerchantThreat, std::size(kMerchantThreat), 5);
   Boss(6);
   GameState.EventVars[29] = 1;
   return false;
@@ -342,6 +353,18 @@ bool WarpCrystal() {
 }
 
 }  // namespace
+
+std::vector<std::string> StorySceneMessages() {
+  std::vector<std::string> out = {kObeliskGlow, kObeliskPassage, kThrownOut};
+  for (const auto& lines :
+       {std::span<const char* const>(kFinalBefore), std::span<const char* const>(kFinalAfter),
+        std::span<const char* const>(kMerchantGreeting),
+        std::span<const char* const>(kMerchantTurn), std::span<const char* const>(kMerchantStory),
+        std::span<const char* const>(kMerchantThreat)}) {
+    out.insert(out.end(), lines.begin(), lines.end());
+  }
+  return out;
+}
 
 bool RunStoryScene(const std::string& name, uint8_t) {
   if (name == "0") {

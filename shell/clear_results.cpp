@@ -104,6 +104,11 @@ std::string ClearTimeText(int32_t seconds) {
          (rest < 10 ? ".0" : ".") + std::to_string(rest);
 }
 
+void DrawClearResultsHeading(const std::string& clearTime) {
+  // One blank where three stood: with three, a two-digit hour ran under "EXIT".
+  DrawTextWhite(32, 16, "クリア結果　クリアタイム：" + clearTime);
+}
+
 void AwardTitles(GameStateType& state) {
   const int32_t collection = CollectionCount(state);
   for (int t = 0; t < kTitles; ++t) {
@@ -144,7 +149,7 @@ void ShowClearResults() {
   for (;;) {
     PollMouse();
     ClearScreen();
-    DrawTextWhite(32, 16, "クリア結果　　　クリアタイム：" + clearTime);
+    DrawClearResultsHeading(clearTime);
     for (size_t i = 0; i < rows.size(); ++i) {
       const auto y = int16_t(32 + 16 * i);
       DrawTextWhite(64, y, rows[i].Label);

@@ -16,6 +16,8 @@ void ShowClearResults();
 int32_t CollectionCount(const GameStateType& state);
 // Hours, then minutes and seconds of two digits each: "4:07.03".
 std::string ClearTimeText(int32_t playTimeSeconds);
+// The heading at (32, 16): the title and the clear time, left of "EXIT" at x 240.
+void DrawClearResultsHeading(const std::string& clearTime);
 // Every held title becomes 2 (bonus in effect), then every title whose condition holds
 // becomes 1, the newly earned state.
 void AwardTitles(GameStateType& state);

@@ -65,13 +65,39 @@ void DrawPicture(uint8_t slot, float x, float y, float sx, float sy, float w, fl
 }
 
 void DrawTextWhite(int16_t x, int16_t y, const std::string& text) {
+  DrawTextWhiteSized(x, y, text, gfx::kTextSize);
+}
+
+void DrawTextWhiteSized(int16_t x, int16_t y, const std::string& text, int size) {
   if (text.empty()) return;
-  gfx::DrawText(BackBuffer, x, y, text, Colour(255, 255, 255));
+  gfx::DrawText(BackBuffer, x, y, text, Colour(255, 255, 255), size);
 }
 
 void DrawTextGray(int16_t x, int16_t y, const std::string& text) {
   if (text.empty()) return;
   gfx::DrawText(BackBuffer, x, y, text, Colour(128, 128, 128));
+}
+
+int FittedTextSize(int16_t x, const std::string& text, int16_t right) {
+  int size = gfx::kTextSize;
+  while (size > 10 && int32_t(x) + gfx::TextWidth(text, size) > right) --size;
+  return size;
+}
+
+void DrawTextWhiteFitted(int16_t x, int16_t y, const std::string& text, int16_t right) {
+  DrawTextWhiteSized(x, y, text, FittedTextSize(x, text, right));
+}
+
+void DrawTextWhiteOutlined(int16_t x, int16_t y, const std::string& text, int16_t right) {
+  if (text.empty()) return;
+  const int size = FittedTextSize(int16_t(x + 1), text, right);
+  const uint16_t ring = Colour(0, 0, 0);
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx != 0 || dy != 0) gfx::DrawText(BackBuffer, x + dx, y + dy, text, ring, size);
+    }
+  }
+  gfx::DrawText(BackBuffer, x, y, text, Colour(255, 255, 255), size);
 }
 
 void DrawScreenLine(uint8_t r, uint8_t g, uint8_t b, float x1, float y1, float x2, float y2) {

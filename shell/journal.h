@@ -32,8 +32,13 @@ bool CopyMapStatesNoKill(int16_t destination, int16_t source, std::string* error
 // completed at its next load or the next start; an index that cannot be written is only
 // noted, since the next start takes its rows from the page files.
 void SaveJournalPage(int16_t page);
-// The continue screen: 0 a page was loaded into GameState, 255 cancelled.
+// The continue screen: 0 a page was loaded into GameState, 255 cancelled. A page's box is
+// 64, 40 + 48 x page, 192 x 48; its "level:" stands at x 204, right of the longest
+// location text, which it would overlap at 192.
+inline constexpr int16_t kContinueLevelX = 204;
 uint8_t RunContinueScreen();
+// A continue-screen page's texts from the journal index: page, chapter, location, level.
+void DrawContinuePageTexts(int page);
 // The page screen after the ending that writes clear data; returns on a right click.
 void RunClearJournalScreen();
 // -1 overwrite, 0 cancel.
@@ -43,7 +48,7 @@ int16_t ConfirmClearJournalOverwrite(int16_t page);
 // journal tab). A page row: box 16, 56 + 32 x page, 160 x 32 with its level and location
 // lines; code2Location, when given, stands for location code 2's text.
 void DrawJournalPageRow(int page, uint8_t level, const char* code2Location = nullptr);
-// A page row's first line: "2/4page", twelve blanks, "level:12".
+// A page row's first line: "2/4page", ten blanks, "level:12".
 std::string JournalPageRowLine(int page, int32_t level);
 // The overwrite question at the cursor (regions 9 and 10) over what drawBehind draws,
 // with the page rows; regions 0-8 are inactive meanwhile. -1 overwrite, 0 cancel.

@@ -66,6 +66,14 @@ std::optional<GameStateType> TakePage(int page) {
 
 }  // namespace
 
+void DrawContinuePageTexts(int page) {
+  const int16_t y = int16_t(40 + 48 * page);
+  DrawTextWhite(66, int16_t(y + 2), std::to_string(page + 1) + "/4 page");
+  DrawTextWhite(96, int16_t(y + 18), JournalChapterText(JournalIndex.JournalPageChapters[page]));
+  DrawTextWhite(70, int16_t(y + 34), LocationText(page));
+  DrawTextWhite(kContinueLevelX, int16_t(y + 34), LevelText(page));
+}
+
 uint8_t RunContinueScreen() {
   ResumeFlag = 0;
   ClearHotspots();
@@ -90,14 +98,7 @@ uint8_t RunContinueScreen() {
     const uint8_t hovered = HoveredHotspot;
     for (int page = 0; page < 4; ++page)
       DrawWindow(64, int16_t(40 + 48 * page), 192, 48, page == hovered ? 1 : 0);
-    for (int page = 0; page < 4; ++page) {
-      const int16_t y = int16_t(40 + 48 * page);
-      DrawTextWhite(66, int16_t(y + 2), std::to_string(page + 1) + "/4 page");
-      DrawTextWhite(96, int16_t(y + 18),
-                    JournalChapterText(JournalIndex.JournalPageChapters[page]));
-      DrawTextWhite(70, int16_t(y + 34), LocationText(page));
-      DrawTextWhite(192, int16_t(y + 34), LevelText(page));
-    }
+    for (int page = 0; page < 4; ++page) DrawContinuePageTexts(page);
     if (LeftClicked == 1 && hovered <= 3 &&
         JournalIndex.JournalPageChapters[hovered] != kEmptyChapter) {
       loaded = TakePage(hovered);
@@ -164,7 +165,8 @@ int16_t ConfirmClearJournalOverwrite(int16_t page) {
 }
 
 std::string JournalPageRowLine(int page, int32_t level) {
-  return std::to_string(page + 1) + "/4page            level:" + std::to_string(level);
+  // Ten blanks, not twelve: with twelve a two-digit level ran past the 160-pixel box.
+  return std::to_string(page + 1) + "/4page          level:" + std::to_string(level);
 }
 
 void DrawJournalPageRow(int page, uint8_t level, const char* code2Location) {

@@ -302,7 +302,7 @@ ItemDetails ItemDetailsOf(int16_t code, const ItemDetailsLayout& layout) {
   }
   if (ItemCategory(code) == kWeaponCategory) {
     const WeaponRecord& weapon = KindEntry(WeaponTable, code, "weapon");
-    details.Texts.push_back({x, 226, "攻撃力：" + std::to_string(weapon.Attack)});
+    details.Texts.push_back({x, kMessageLineY[2], "攻撃力：" + std::to_string(weapon.Attack)});
   } else if (ItemCategory(code) == kArmourCategory) {
     const ArmourRecord& armour = KindEntry(ArmourTable, code, "armour");
     int16_t durability = KindEntry(GameState.ArmourDurability, code, "armour");
@@ -319,9 +319,9 @@ ItemDetails ItemDetailsOf(int16_t code, const ItemDetailsLayout& layout) {
       gauge.R = 226, gauge.G = 32, gauge.B = 32;
     }
     details.Gauge = gauge;
-    details.Texts.push_back({x, 226, "耐久力："});
+    details.Texts.push_back({x, kMessageLineY[2], "耐久力："});
     details.Texts.push_back(
-        {layout.NumbersX, 226,
+        {layout.NumbersX, kMessageLineY[2],
          std::to_string(durability) + " /" + std::to_string(armour.MaxDurability)});
   }
   return details;

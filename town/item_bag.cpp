@@ -168,7 +168,7 @@ int16_t RunItemBagScreen(int16_t areaMap) {
       if (hovered != kEmptyCell) {
         DrawItemDetails(hovered);
         if (hovered == kNotebookCode && mode == kSortTab) {
-          DrawTextWhite(4, 226, "※整頓の対象外です。");
+          DrawTextWhite(4, kMessageLineY[2], "※整頓の対象外です。");
         }
       }
     }

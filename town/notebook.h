@@ -27,6 +27,10 @@ void ViewMemo(int16_t memo);
 // The frame every tab screen draws first: the picture behind the bag, the tab strip with
 // tab `selected` and the hovered tab, the message window and a hovered tab's help lines.
 void DrawNotebookFrame(int selected);
+// The status tab's window at (16, 64), 112 high, with the chart and the texts of the
+// game state.
+inline constexpr int16_t kStatusWindowWidth = 224;
+void DrawStatusWindow();
 
 // The pure rules of the tabs.
 // Skill points to raise a skill from level L to L + 1.

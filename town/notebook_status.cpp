@@ -63,6 +63,17 @@ void DrawStatusTexts() {
   DrawTextWhite(108, 154, "スキルポイント：" + std::to_string(g.SkillPoints));
 }
 
+}  // namespace
+
+void DrawStatusWindow() {
+  // 16 pixels wider than 208 (the screen has the room): five-digit skill points fit.
+  DrawWindow(16, 64, kStatusWindowWidth, 112, 0);
+  DrawChart(GameState.SkillLevel);
+  DrawStatusTexts();
+}
+
+namespace {
+
 bool CanRaise(int skill) {
   const uint8_t level = GameState.SkillLevel[size_t(skill)];
   return level < kLastLevel && GameState.SkillPoints >= SkillCost(level);
@@ -113,9 +124,7 @@ int16_t ShowStatusTab() {
   while (QuitToTitle != -1) {
     PollMouse();
     DrawNotebookFrame(0);
-    DrawWindow(16, 64, 208, 112, 0);
-    DrawChart(GameState.SkillLevel);
-    DrawStatusTexts();
+    DrawStatusWindow();
     if (RightClicked == 1) return 255;
 
     const uint8_t hovered = HoveredHotspot;
@@ -126,7 +135,7 @@ int16_t ShowStatusTab() {
       const uint8_t level = GameState.SkillLevel[size_t(row)];
       DrawTextWhite(4, 194, kSkillHelp[row].Line1);
       DrawTextWhite(4, 210, kSkillHelp[row].Line2);
-      DrawTextWhite(4, 226, SkillRowCostText(level, GameState.SkillPoints));
+      DrawTextWhite(4, kMessageLineY[2], SkillRowCostText(level, GameState.SkillPoints));
       if (CanRaise(row)) {
         DrawPicture(0, 192, float(78 + 16 * row), RaisePointerSourceX(k), 208, 16, 16);
         k = (k + 1) % 20;

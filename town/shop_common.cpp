@@ -8,7 +8,7 @@
 #include "shell/input.h"
 
 void DrawCoinBox(const std::string& text) {
-  DrawWindow(224, 168, 80, 16, 0);
+  DrawWindow(224, 168, kCoinBoxWidth, 16, 0);
   DrawPicture(0, 226, 174, 0, 72, 16, 8);
   DrawTextWhite(240, 170, text);
 }

@@ -7,7 +7,9 @@
 
 #include "town/bag_grid.h"
 
-// The coin box: a window at (224, 168) with the coin icon and the text at (240, 170).
+// The coin box: a window at (224, 168) with the coin icon and the text at (240, 170). It is
+// 88 wide, not 80: five-digit coins with a four-digit charge ("99999 -5000") need it.
+inline constexpr int16_t kCoinBoxWidth = 88;
 void DrawCoinBox(const std::string& text);
 // Coins alone, or with the amount a click would take (" -") or give (" +").
 std::string CoinText();

@@ -190,7 +190,7 @@ void RunStorageScreen() {
 
     if (hovered == kNotebookCode) {
       DrawItemDetails(hovered);
-      DrawTextWhite(4, 226, kNotSwapped);
+      DrawTextWhite(4, kMessageLineY[2], kNotSwapped);
     } else if (hovered != kEmptyCell &&
                (ItemCategory(hovered) == kConsumableCategory || *ItemStateOf(hovered) != 0)) {
       DrawItemDetails(hovered);

@@ -13,17 +13,19 @@ namespace {
 
 const std::string kEllipsis = "…";
 constexpr int16_t kLineX = 4;
-constexpr int16_t kFirstLineY = 194;
-constexpr int16_t kLinePitch = 16;
+constexpr int16_t kLineRight = 317;  // the window's inner rim
 
 bool ConfirmPressed() {
   return LeftClicked == 1 || RightClicked == 1 || KeyState[kKeyReturn] != 0 ||
          KeyState[kKeySpace] != 0;
 }
 
-void DrawLine(int line, const std::string& text) {
-  DrawTextWhite(kLineX, int16_t(kFirstLineY + kLinePitch * line), text);
+// A line too long for the window is drawn narrower, at the size its whole text needs, so
+// that it keeps one size while it is typed out.
+void DrawLine(int line, const std::string& text, const std::string& whole) {
+  DrawTextWhiteSized(kLineX, kMessageLineY[line], text, FittedTextSize(kLineX, whole, kLineRight));
 }
+void DrawLine(int line, const std::string& text) { DrawLine(line, text, text); }
 
 // Background, keeper portrait and message window.
 void DrawTalkScene() {
@@ -97,7 +99,7 @@ bool TypedWindow::Type() {
     }
     drawScene_();
     for (int n = 0; n < typing_.Line(); ++n) DrawLine(n, TalkLineText(lines[size_t(n)]));
-    DrawLine(typing_.Line(), typing_.Typed());
+    DrawLine(typing_.Line(), typing_.Typed(), TalkLineText(lines[size_t(typing_.Line())]));
     endFrame_();
   }
   return false;

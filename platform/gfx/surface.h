@@ -71,10 +71,13 @@ void DrawCircle(Surface& s, int32_t cx, int32_t cy, int32_t radius, uint16_t col
 
 // Text in the game's Japanese font (12 px, crisp 1-bit glyphs), top-left at (x, y), only
 // the glyph pixels drawn. The font is found through fontconfig; a missing Japanese font
-// throws DataError with a clear message.
-void DrawText(Surface& s, int32_t x, int32_t y, std::string_view utf8, uint16_t colour);
+// throws DataError with a clear message. A smaller size (10 or 11 px; others are held to
+// 10-12) is the narrower rendering of a text that cannot fit its box at full size.
+inline constexpr int kTextSize = 12;
+void DrawText(Surface& s, int32_t x, int32_t y, std::string_view utf8, uint16_t colour,
+              int size = kTextSize);
 // Width in pixels the text would take.
-int32_t TextWidth(std::string_view utf8);
+int32_t TextWidth(std::string_view utf8, int size = kTextSize);
 // Opens the font at once (it is otherwise opened by the first text drawn), so that set-up
 // reports a missing Japanese font before any screen runs.
 void LoadGameFont();

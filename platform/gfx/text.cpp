@@ -15,6 +15,8 @@ namespace {
 
 // 12 px keeps a line (12 px tall) inside the 16-pixel pitch the screens use.
 constexpr int kFontSize = 12;
+// Narrower renderings for the few texts that cannot fit their box at full size.
+constexpr int kSmallestSize = 10;
 // Screens redraw the same few dozen texts every frame; a modest cache of rendered masks
 // spares the rasteriser without holding on to texts that are gone.
 constexpr size_t kCacheLimit = 512;
@@ -50,16 +52,23 @@ std::string FindJapaneseFont() {
   return file;
 }
 
-TTF_Font* GameFont() {
-  static TTF_Font* font = nullptr;
-  if (font != nullptr) return font;
-  const std::string file = FindJapaneseFont();
+int ClampSize(int size) {
+  return size < kSmallestSize ? kSmallestSize : size > kFontSize ? kFontSize : size;
+}
+
+TTF_Font* GameFont(int size = kFontSize) {
+  static TTF_Font* fonts[kFontSize + 1] = {};
+  size = ClampSize(size);
+  if (fonts[size] != nullptr) return fonts[size];
+  static const std::string file = FindJapaneseFont();
   if (!TTF_WasInit() && TTF_Init() != 0) {
     throw DataError("the font renderer could not start for " + file + ": " + TTF_GetError());
   }
-  font = TTF_OpenFont(file.c_str(), kFontSize);
-  if (font == nullptr) throw DataError("cannot open the font " + file + ": " + TTF_GetError());
-  return font;
+  fonts[size] = TTF_OpenFont(file.c_str(), size);
+  if (fonts[size] == nullptr) {
+    throw DataError("cannot open the font " + file + ": " + TTF_GetError());
+  }
+  return fonts[size];
 }
 
 struct GlyphMask {
@@ -68,10 +77,10 @@ struct GlyphMask {
   std::vector<uint8_t> Set;  // 1 where a glyph pixel is
 };
 
-GlyphMask Render(const std::string& text) {
+GlyphMask Render(const std::string& text, int size) {
   GlyphMask mask;
   SDL_Surface* rendered =
-      TTF_RenderUTF8_Solid(GameFont(), text.c_str(), SDL_Color{255, 255, 255, 255});
+      TTF_RenderUTF8_Solid(GameFont(size), text.c_str(), SDL_Color{255, 255, 255, 255});
   if (rendered == nullptr) return mask;  // nothing drawable (only zero-width characters)
   if (SDL_MUSTLOCK(rendered)) SDL_LockSurface(rendered);
   mask.Width = rendered->w;
@@ -90,21 +99,23 @@ GlyphMask Render(const std::string& text) {
   return mask;
 }
 
-const GlyphMask& MaskFor(std::string_view utf8) {
+const GlyphMask& MaskFor(std::string_view utf8, int size) {
   static std::unordered_map<std::string, GlyphMask> cache;
-  std::string text(utf8);
-  auto found = cache.find(text);
+  size = ClampSize(size);
+  // The size leads the key; no text starts with a control character.
+  std::string key = char(size) + std::string(utf8);
+  auto found = cache.find(key);
   if (found != cache.end()) return found->second;
   if (cache.size() >= kCacheLimit) cache.clear();
-  GlyphMask mask = Render(text);
-  return cache.emplace(std::move(text), std::move(mask)).first->second;
+  GlyphMask mask = Render(key.substr(1), size);
+  return cache.emplace(std::move(key), std::move(mask)).first->second;
 }
 
 }  // namespace
 
-void DrawText(Surface& s, int32_t x, int32_t y, std::string_view utf8, uint16_t colour) {
+void DrawText(Surface& s, int32_t x, int32_t y, std::string_view utf8, uint16_t colour, int size) {
   if (utf8.empty()) return;
-  const GlyphMask& mask = MaskFor(utf8);
+  const GlyphMask& mask = MaskFor(utf8, size);
   for (int32_t j = 0; j < mask.Height; ++j) {
     const int64_t ty = int64_t(y) + j;
     if (ty < 0 || ty >= s.Height) continue;
@@ -119,9 +130,9 @@ void DrawText(Surface& s, int32_t x, int32_t y, std::string_view utf8, uint16_t 
 
 void LoadGameFont() { GameFont(); }
 
-int32_t TextWidth(std::string_view utf8) {
+int32_t TextWidth(std::string_view utf8, int size) {
   if (utf8.empty()) return 0;
-  return MaskFor(utf8).Width;
+  return MaskFor(utf8, size).Width;
 }
 
 }  // namespace gfx

@@ -85,6 +85,23 @@ TEST(GfxText, RedrawingTheSameTextGivesTheSamePixels) {
   EXPECT_GT(InkCount(first), 0);
 }
 
+// The narrower renderings: each size keeps its own glyphs (the cache tells them apart), and
+// sizes outside 10-12 are held to them.
+TEST(GfxText, SmallerSizesAreNarrowerRenderingsOfTheSameFont) {
+  const std::string line = "ダンジョン内にうごめく魔物";
+  EXPECT_EQ(gfx::TextWidth(line, 12), 12 * 13);
+  EXPECT_EQ(gfx::TextWidth(line, 11), 11 * 13);
+  EXPECT_EQ(gfx::TextWidth(line, 10), 10 * 13);
+  EXPECT_EQ(gfx::TextWidth(line, 4), gfx::TextWidth(line, 10));
+  EXPECT_EQ(gfx::TextWidth(line, 40), gfx::TextWidth(line, 12));
+  gfx::Surface full = Paper(200, 16), narrow = Paper(200, 16);
+  gfx::DrawText(full, 0, 0, line, kInk);
+  gfx::DrawText(narrow, 0, 0, line, kInk, 11);
+  EXPECT_NE(full.Pixels, narrow.Pixels);
+  for (int32_t y = 0; y < narrow.Height; ++y)
+    for (int32_t x = 11 * 13; x < narrow.Width; ++x) ASSERT_EQ(narrow.Row(y)[x], kPaper);
+}
+
 // The font is opened once a process, so this runs in a fresh one.
 TEST(GfxTextDeathTest, NoJapaneseFontIsAClearDataError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

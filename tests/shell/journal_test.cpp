@@ -106,9 +106,9 @@ TEST(JournalRules, LevelIsTheMeanOfTheSkillsHalvesToEven) {
 }
 
 TEST(JournalRules, PageRowLine) {
-  EXPECT_EQ(JournalPageRowLine(1, 12), "2/4page            level:12");
-  EXPECT_EQ(JournalPageRowLine(0, 0), "1/4page            level:0");
-  EXPECT_EQ(JournalPageRowLine(3, 99), "4/4page            level:99");
+  EXPECT_EQ(JournalPageRowLine(1, 12), "2/4page          level:12");
+  EXPECT_EQ(JournalPageRowLine(0, 0), "1/4page          level:0");
+  EXPECT_EQ(JournalPageRowLine(3, 99), "4/4page          level:99");
 }
 
 TEST(JournalRules, LocationAndChapterTexts) {

@@ -38,11 +38,11 @@ TEST(FoundItemDetails, TextsAfterTheIconAndTheGaugeFurtherRight) {
     EXPECT_EQ(bag.Texts.front().X, 4);
   }
   const ItemDetails weapon = ItemDetailsOf(3, kFoundItemDetailsLayout);
-  EXPECT_EQ(weapon.Texts.back(), (ItemDetailsText{34, 226, "攻撃力：12"}));
+  EXPECT_EQ(weapon.Texts.back(), (ItemDetailsText{34, 225, "攻撃力：12"}));
   const ItemDetails armour = ItemDetailsOf(202, kFoundItemDetailsLayout);
   EXPECT_EQ(armour.GaugeX, 84);
   EXPECT_EQ(armour.Gauge->FillWidth, 46);  // 45 / 60 x 62 = 46.5, to even
-  EXPECT_EQ(armour.Texts.back(), (ItemDetailsText{152, 226, "45 /60"}));
+  EXPECT_EQ(armour.Texts.back(), (ItemDetailsText{152, 225, "45 /60"}));
   EXPECT_EQ(ItemDetailsOf(202).GaugeX, 52);
 }
 

@@ -231,7 +231,7 @@ class ItemDetailsTest : public ::testing::Test {
 TEST_F(ItemDetailsTest, LinesByCategory) {
   ItemDetails weapon = ItemDetailsOf(4);
   EXPECT_EQ(weapon.Texts, (std::vector<ItemDetailsText>{
-                              {4, 194, "剣4"}, {4, 210, "武器の説明4"}, {4, 226, "攻撃力：14"}}));
+                              {4, 194, "剣4"}, {4, 210, "武器の説明4"}, {4, 225, "攻撃力：14"}}));
   EXPECT_FALSE(weapon.Gauge);
 
   ItemDetails potion = ItemDetailsOf(402);
@@ -263,8 +263,8 @@ TEST_F(ItemDetailsTest, ArmourGaugeRoundsHalfToEvenAndShowsDecay) {
     EXPECT_EQ(d.Gauge->R, c.decay ? 196 : 226);
     EXPECT_EQ(d.Gauge->B, c.decay ? 196 : 32);
     ASSERT_EQ(d.Texts.size(), 4u);
-    EXPECT_EQ(d.Texts[2], (ItemDetailsText{4, 226, "耐久力："}));
-    EXPECT_EQ(d.Texts[3], (ItemDetailsText{120, 226, c.text}));
+    EXPECT_EQ(d.Texts[2], (ItemDetailsText{4, 225, "耐久力："}));
+    EXPECT_EQ(d.Texts[3], (ItemDetailsText{120, 225, c.text}));
   }
 }
 
