@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -16,6 +17,9 @@ namespace {
 
 // The clock starts well above 1000 so that the first frame measures as the game expects.
 constexpr int64_t kClockOffset = 100000;
+// The game reads the keys twice a frame, for its controls and then at the frame's end for
+// Esc: a tap must last through both reads to reach the controls whichever comes first.
+constexpr uint8_t kTapReads = 2;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
@@ -27,6 +31,7 @@ class SdlBackend : public host::Backend {
  public:
   SdlBackend() : audio_(audio::MakeSdlMixerDevice()) {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) throw SdlFailure("SDL");
+    SDL_AddEventWatch(LatchPress, this);
   }
   ~SdlBackend() override { Close(); }
 
@@ -132,9 +137,12 @@ class SdlBackend : public host::Backend {
     state.fill(0);
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
-    for (int i = 0; i < count; ++i)
-      if (keys[i])
+    for (int i = 0; i < SDL_NUM_SCANCODES; ++i) {
+      const bool tapped = tapReads_[size_t(i)] > 0;
+      if (tapped) --tapReads_[size_t(i)];
+      if ((i < count && keys[i]) || tapped)
         if (uint8_t code = PcScanCode(i)) state[code] = host::kKeyDown;
+    }
   }
 
   host::MouseReading ReadMouse() override {
@@ -157,8 +165,9 @@ class SdlBackend : public host::Backend {
       havePosition_ = true;
       KeepPointerInside(x, y);
     }
-    m.Left = (buttons & SDL_BUTTON_LMASK) != 0;
-    m.Right = (buttons & SDL_BUTTON_RMASK) != 0;
+    m.Left = (buttons & SDL_BUTTON_LMASK) != 0 || leftPressed_;
+    m.Right = (buttons & SDL_BUTTON_RMASK) != 0 || rightPressed_;
+    leftPressed_ = rightPressed_ = false;
     return m;
   }
 
@@ -178,7 +187,24 @@ class SdlBackend : public host::Backend {
     CloseInput();
     audio_->Close();
     CloseWindow();
+    SDL_DelEventWatch(LatchPress, this);
     SDL_Quit();
+  }
+
+  // The keyboard and button states change only when events are pumped, so a press and
+  // its release pumped together between two reads would never read as down: a tap or a
+  // quick click was lost. Each press is remembered as it arrives and reads as down until
+  // the reads have seen it.
+  static int SDLCALL LatchPress(void* self, SDL_Event* e) {
+    auto& b = *static_cast<SdlBackend*>(self);
+    if (e->type == SDL_KEYDOWN && e->key.repeat == 0) {
+      const int code = e->key.keysym.scancode;
+      if (code >= 0 && code < SDL_NUM_SCANCODES) b.tapReads_[size_t(code)] = kTapReads;
+    } else if (e->type == SDL_MOUSEBUTTONDOWN) {
+      if (e->button.button == SDL_BUTTON_LEFT) b.leftPressed_ = true;
+      if (e->button.button == SDL_BUTTON_RIGHT) b.rightPressed_ = true;
+    }
+    return 1;
   }
 
   // Relative mouse mode hides the pointer whatever the display count says, so it is used
@@ -233,6 +259,10 @@ class SdlBackend : public host::Backend {
   // The pointer's last position in the window, while motion is read by position.
   bool havePosition_ = false;
   int lastX_ = 0, lastY_ = 0;
+  // Reads left in which a key pressed since reads down, released or not; buttons pressed
+  // since the last mouse reading.
+  std::array<uint8_t, SDL_NUM_SCANCODES> tapReads_{};
+  bool leftPressed_ = false, rightPressed_ = false;
 };
 
 }  // namespace

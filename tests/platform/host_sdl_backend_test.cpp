@@ -1,4 +1,5 @@
 // The real backend on SDL's dummy video and audio drivers (no display, no sound card).
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -58,6 +59,54 @@ TEST_F(SdlBackend, WindowClockAndIdleInput) {
   backend_->Present(gfx::Surface(640, 480));
   EXPECT_EQ(backend_->ShowCursor(false), -1);
   EXPECT_EQ(backend_->ShowCursor(true), 0);
+}
+
+// A press and its release that arrive between two reads (a quick tap, a short click) leave
+// SDL's state up at every read: the press must still read as down, the key through the
+// frame's two reads, a button once.
+TEST_F(SdlBackend, ATapOrClickBetweenTwoReadsStillReadsAsDown) {
+  backend_->OpenWindow();
+  backend_->OpenInput();
+  const auto push = [](Uint32 type, SDL_Scancode key, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.scancode = key;
+    } else {
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.button = button;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  };
+  constexpr uint8_t kUp = 0xC8;
+  push(SDL_KEYDOWN, SDL_SCANCODE_UP, 0);
+  push(SDL_KEYUP, SDL_SCANCODE_UP, 0);
+  push(SDL_MOUSEBUTTONDOWN, SDL_SCANCODE_UNKNOWN, SDL_BUTTON_LEFT);
+  push(SDL_MOUSEBUTTONUP, SDL_SCANCODE_UNKNOWN, SDL_BUTTON_LEFT);
+  EXPECT_FALSE(backend_->PumpEvents());
+
+  std::array<uint8_t, 256> keys{};
+  for (int read = 0; read < 3; ++read) {
+    backend_->ReadKeyboard(keys);
+    for (size_t k = 0; k < keys.size(); ++k)
+      ASSERT_EQ(keys[k], k == kUp && read < 2 ? host::kKeyDown : 0) << read << " " << k;
+  }
+  host::MouseReading m = backend_->ReadMouse();
+  EXPECT_TRUE(m.Left);
+  EXPECT_FALSE(m.Right);
+  m = backend_->ReadMouse();
+  EXPECT_FALSE(m.Left);
+
+  // A repeat of a key let go long ago is no new press.
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.repeat = 1;
+  e.key.keysym.scancode = SDL_SCANCODE_UP;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  backend_->PumpEvents();
+  backend_->ReadKeyboard(keys);
+  EXPECT_EQ(keys[kUp], 0);
 }
 
 TEST_F(SdlBackend, MixerPlaysSlotsAndMidiAndRefusesBrokenFiles) {
