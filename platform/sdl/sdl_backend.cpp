@@ -259,8 +259,8 @@ class SdlBackend : public host::Backend {
   // The pointer's last position in the window, while motion is read by position.
   bool havePosition_ = false;
   int lastX_ = 0, lastY_ = 0;
-  // Reads left in which a key pressed since reads down, released or not; buttons pressed
-  // since the last mouse reading.
+  // For each key, how many more reads show it down after its press, released or not; the
+  // buttons pressed since the last mouse reading.
   std::array<uint8_t, SDL_NUM_SCANCODES> tapReads_{};
   bool leftPressed_ = false, rightPressed_ = false;
 };
