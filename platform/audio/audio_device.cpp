@@ -1,7 +1,12 @@
 #include "platform/audio/audio_device.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
+
+#include "common/data_error.h"
+#include "common/paths.h"
 
 namespace audio {
 
@@ -25,6 +30,23 @@ int MixerVolume(int32_t centibels) { return ScaledMixerVolume(centibels, 0); }
 
 int MusicMixerVolume(int32_t centibels) {
   return ScaledMixerVolume(centibels, kMusicHeadroomCentibels);
+}
+
+std::vector<uint8_t> ReadSoundFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) throw DataError(file.string() + ": file not found");
+  return ReadFileBytes(file, kMaxSoundBytes);
+}
+
+void CheckWavFile(const std::filesystem::path& file) {
+  const std::vector<uint8_t> bytes = ReadSoundFile(file);
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &buffer,
+                      &length))
+    throw DataError(file.string() + ": not a sound file (" + SDL_GetError() + ")");
+  SDL_FreeWAV(buffer);
 }
 
 }  // namespace audio

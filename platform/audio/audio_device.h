@@ -4,6 +4,7 @@
 // hundredths of a decibel: 0 is full for sounds, the music runs up to +600 (below).
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace audio {
 
@@ -35,6 +36,14 @@ class Device {
 
   virtual void Beep() = 0;
 };
+
+// Far beyond any sound effect; a larger .wav file is damaged or foreign.
+inline constexpr uint64_t kMaxSoundBytes = 32 * 1024 * 1024;
+
+// The .wav file's bytes; DataError naming the file when it is missing or too large.
+std::vector<uint8_t> ReadSoundFile(const std::filesystem::path& file);
+// The same, and the bytes decoded as a sound.
+void CheckWavFile(const std::filesystem::path& file);
 
 // At or below this level a sound or the music is silent.
 inline constexpr int32_t kSilenceCentibels = -10000;
