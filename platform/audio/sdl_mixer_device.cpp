@@ -154,11 +154,13 @@ class SdlMixerDevice : public Device {
     Mix_PlayMusic(music_, -1);
   }
 
-  void StopMusic() override { Mix_HaltMusic(); }
+  void StopMusic() override {
+    if (open_) Mix_HaltMusic();
+  }
 
   void SetMusicVolume(int32_t centibels) override {
     musicCentibels_ = centibels;
-    Mix_VolumeMusic(MusicMixerVolume(centibels));
+    if (open_) Mix_VolumeMusic(MusicMixerVolume(centibels));
   }
 
   bool MusicPlaying() override { return open_ && Mix_PlayingMusic() != 0; }
