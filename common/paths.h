@@ -43,8 +43,7 @@ inline constexpr uint64_t kMaxGameFileBytes = 16 * 1024 * 1024;
 // The whole file; throws DataError naming the file when it cannot be read, or when it is
 // larger than maxBytes (found before a byte is read, so a huge file costs nothing).
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path, uint64_t maxBytes);
-std::vector<uint8_t> ReadGameFile(std::string_view gamePath,
-                                  uint64_t maxBytes = kMaxGameFileBytes);
+std::vector<uint8_t> ReadGameFile(std::string_view gamePath, uint64_t maxBytes = kMaxGameFileBytes);
 // The whole file, or an empty vector when it does not exist.
 std::vector<uint8_t> ReadGameFileIfExists(std::string_view gamePath,
                                           uint64_t maxBytes = kMaxGameFileBytes);

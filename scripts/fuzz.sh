@@ -55,6 +55,7 @@ seed codec "$dat/dat/data006.dlq" "${tables[@]}"
 seed mesh "$dat"/x/*.x "$regressions"/mesh/*
 seed bmp "$dat"/x/texture/*.bmp "$dat"/pic/system.bmp "$dat"/pic/title_select.bmp "$regressions"/bmp/*
 seed midi "$dat"/sound/*.mid
+seed wav "$dat"/sound/[0-4].wav
 
 # Leaks inside the system's libraries are theirs, not ours.
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
@@ -63,7 +64,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 targets=${TOLVANE_FUZZ_TARGETS:-tables talk enemies map placements journal_page journal_index settings codec mesh bmp}
 [ -n "${TOLVANE_FUZZ_TARGETS:-}" ] || targets+=" map_state"
-[ -n "${TOLVANE_FUZZ_TARGETS:-}" ] || targets+=" midi"
+[ -n "${TOLVANE_FUZZ_TARGETS:-}" ] || targets+=" midi wav"
 for t in $targets; do
   if [ -d "$regressions/$t" ]; then
     "$bin/fuzz_$t" -rss_limit_mb=2048 -timeout=5 "$regressions/$t"/* >"$work/$t.regressions.log" 2>&1 || {

@@ -34,19 +34,23 @@ int MusicMixerVolume(int32_t centibels) {
 
 std::vector<uint8_t> ReadSoundFile(const std::filesystem::path& file) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw DataError(file.string() + ": file not found");
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw DataError(file.string() + ": file not found");
   return ReadFileBytes(file, kMaxSoundBytes);
 }
 
-void CheckWavFile(const std::filesystem::path& file) {
-  const std::vector<uint8_t> bytes = ReadSoundFile(file);
+void CheckWavBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &buffer,
                       &length))
-    throw DataError(file.string() + ": not a sound file (" + SDL_GetError() + ")");
+    throw DataError(name + ": not a sound file (" + SDL_GetError() + ")");
   SDL_FreeWAV(buffer);
+}
+
+void CheckWavFile(const std::filesystem::path& file) {
+  CheckWavBytes(ReadSoundFile(file), file.string());
 }
 
 }  // namespace audio

@@ -4,6 +4,7 @@
 // hundredths of a decibel: 0 is full for sounds, the music runs up to +600 (below).
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace audio {
@@ -42,7 +43,9 @@ inline constexpr uint64_t kMaxSoundBytes = 32 * 1024 * 1024;
 
 // The .wav file's bytes; DataError naming the file when it is missing or too large.
 std::vector<uint8_t> ReadSoundFile(const std::filesystem::path& file);
-// The same, and the bytes decoded as a sound.
+// The bytes decoded as a sound; DataError naming the file when they are not one.
+void CheckWavBytes(const std::vector<uint8_t>& bytes, const std::string& name);
+// The file read and decoded so.
 void CheckWavFile(const std::filesystem::path& file);
 
 // At or below this level a sound or the music is silent.

@@ -123,8 +123,8 @@ class Reader {
                                 : type == 0x59 ? 2
                                                : length;
         if (length != wanted)
-          Fail(what + ": a meta event " + std::to_string(type) + " of " +
-               std::to_string(length) + " bytes");
+          Fail(what + ": a meta event " + std::to_string(type) + " of " + std::to_string(length) +
+               " bytes");
         // A tempo of nothing a beat would play the whole piece at once, over and over.
         if (type == 0x51 && Be16(data) == 0 && bytes_[data + 2] == 0)
           Fail(what + ": a tempo of zero");
@@ -155,7 +155,8 @@ std::optional<std::string> MidiProblem(const std::vector<uint8_t>& bytes) {
 
 std::vector<uint8_t> ReadMidiFile(const std::filesystem::path& file) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) throw DataError(file.string() + ": file not found");
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw DataError(file.string() + ": file not found");
   std::vector<uint8_t> bytes = ReadFileBytes(file, kMaxMidiBytes);
   if (auto problem = MidiProblem(bytes))
     throw DataError(file.string() + ": a damaged MIDI file: " + *problem);

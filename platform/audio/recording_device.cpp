@@ -6,7 +6,6 @@
 
 namespace audio {
 
-
 RecordingDevice::SlotState& RecordingDevice::At(int slot, const char* what) {
   if (slot < 0 || slot >= kSoundSlots)
     throw std::out_of_range(std::string(what) + ": sound slot " + std::to_string(slot));

@@ -105,8 +105,7 @@ class SdlMixerDevice : public Device {
     if (!open_) throw std::runtime_error("sound device not open");
     ReleaseSound(slot);
     const std::vector<uint8_t> bytes = ReadSoundFile(file);
-    Mix_Chunk* chunk =
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) throw DataError(file.string() + ": not a sound file (" + Mix_GetError() + ")");
     chunks_.at(size_t(slot)) = chunk;
     Mix_VolumeChunk(chunk, MixerVolume(centibels));
@@ -182,8 +181,10 @@ class SdlMixerDevice : public Device {
     silent_ = true;
     if (toldSilent_) return;
     toldSilent_ = true;
-    std::fprintf(stderr, "tolvane: no sound: the sound device cannot be opened (%s); "
-                 "the game plays on without sound\n", why.c_str());
+    std::fprintf(stderr,
+                 "tolvane: no sound: the sound device cannot be opened (%s); "
+                 "the game plays on without sound\n",
+                 why.c_str());
   }
 
   static void FreeChunk(Mix_Chunk*& c) {

@@ -17,8 +17,20 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Header(uint16_t format, uint16_t tracks, uint16_t division = 96) {
-  return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, uint8_t(format), uint8_t(tracks >> 8),
-          uint8_t(tracks), uint8_t(division >> 8), uint8_t(division)};
+  return {'M',
+          'T',
+          'h',
+          'd',
+          0,
+          0,
+          0,
+          6,
+          0,
+          uint8_t(format),
+          uint8_t(tracks >> 8),
+          uint8_t(tracks),
+          uint8_t(division >> 8),
+          uint8_t(division)};
 }
 
 Bytes Chunk(const char* tag, const Bytes& body) {
@@ -38,9 +50,7 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 const Bytes kNote = {0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x40};
 const Bytes kEnd = {0x00, 0xFF, 0x2F, 0x00};
 
-Bytes Piece(const Bytes& events) {
-  return Cat({Header(0, 1), Chunk("MTrk", Cat({events, kEnd}))});
-}
+Bytes Piece(const Bytes& events) { return Cat({Header(0, 1), Chunk("MTrk", Cat({events, kEnd}))}); }
 
 TEST(DamagedMidi, SoundPiecesOfEveryFormPass) {
   int shipped = 0;
@@ -57,9 +67,9 @@ TEST(DamagedMidi, SoundPiecesOfEveryFormPass) {
       test_support::TinyMidi(),
       // Running status, a program change (one data byte), a system exclusive message, a
       // text and a tempo.
-      Piece({0x00, 0xC0, 0x05, 0x00, 0x90, 0x3C, 0x64, 0x10, 0x3C, 0x00, 0x00, 0xF0, 0x03,
-             0x7E, 0x09, 0xF7, 0x00, 0xFF, 0x01, 0x02, 'h', 'i', 0x00, 0xFF, 0x51, 0x03, 0x07,
-             0xA1, 0x20}),
+      Piece({0x00, 0xC0, 0x05, 0x00, 0x90, 0x3C, 0x64, 0x10, 0x3C, 0x00,
+             0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7, 0x00, 0xFF, 0x01, 0x02,
+             'h',  'i',  0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}),
       // Two tracks with a chunk of another kind between them, which is skipped.
       Cat({Header(1, 2), Chunk("MTrk", kEnd), Chunk("XFIH", {1, 2, 3}),
            Chunk("MTrk", Cat({kNote, kEnd}))}),
