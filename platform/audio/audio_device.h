@@ -43,6 +43,10 @@ inline constexpr uint64_t kMaxSoundBytes = 32 * 1024 * 1024;
 
 // The .wav file's bytes; DataError naming the file when it is missing or too large.
 std::vector<uint8_t> ReadSoundFile(const std::filesystem::path& file);
+// DataError naming the file unless the bytes are a RIFF WAVE file with a format and sound
+// data whose every chunk lies inside it: the decoder allocates what a chunk claims before
+// it finds the file shorter.
+void CheckWavChunks(const std::vector<uint8_t>& bytes, const std::string& name);
 // The bytes decoded as a sound; DataError naming the file when they are not one.
 void CheckWavBytes(const std::vector<uint8_t>& bytes, const std::string& name);
 // The file read and decoded so.

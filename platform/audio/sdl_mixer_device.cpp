@@ -105,6 +105,7 @@ class SdlMixerDevice : public Device {
     if (!open_) throw std::runtime_error("sound device not open");
     ReleaseSound(slot);
     const std::vector<uint8_t> bytes = ReadSoundFile(file);
+    CheckWavChunks(bytes, file.string());
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) throw DataError(file.string() + ": not a sound file (" + Mix_GetError() + ")");
     chunks_.at(size_t(slot)) = chunk;

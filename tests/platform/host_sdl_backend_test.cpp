@@ -105,6 +105,12 @@ TEST_F(SdlBackend, MixerPlaysSlotsAndMidiAndRefusesBrokenFiles) {
 
   EXPECT_THROW(audio.LoadSound(1, dir_ / "gone.wav", 0), DataError);
   EXPECT_THROW(audio.LoadSound(1, Write("bad.wav", {1, 2, 3}), 0), DataError);
+  // A data chunk claiming 4 GB in a file of 803 bytes: the decoder would allocate it.
+  EXPECT_THROW(audio.LoadSound(1,
+                               fs::path(TOLVANE_SOURCE_DIR) / "tests" / "fuzz" / "regressions" /
+                                   "wav" / "huge_data_chunk.wav",
+                               0),
+               DataError);
   EXPECT_THROW(audio.PlayMusic(dir_ / "gone.mid"), DataError);
   audio.Beep();
   audio.Close();

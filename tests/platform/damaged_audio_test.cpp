@@ -1,5 +1,6 @@
-// MIDI pieces are read in full before the player gets them: the player would spin for
-// good on one it cannot read, so every damaged piece must be refused here.
+// Sound files and MIDI pieces are checked before the decoder or the player gets them: the
+// decoder allocates what a damaged file claims, and the player would spin for good on a
+// piece it cannot read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/data_error.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/midi_check.h"
 #include "support/tiny_midi.h"
 
@@ -139,6 +142,76 @@ TEST(DamagedMidi, EachFaultIsRefusedWithWhatIsWrong) {
     const auto problem = audio::MidiProblem(c.Piece);
     ASSERT_TRUE(problem) << c.What;
     EXPECT_NE(problem->find(c.Fault), std::string::npos) << c.What << ": " << *problem;
+  }
+}
+
+Bytes Riff(std::initializer_list<Bytes> chunks) {
+  Bytes body = {'W', 'A', 'V', 'E'};
+  for (const Bytes& c : chunks) body.insert(body.end(), c.begin(), c.end());
+  Bytes b = {'R', 'I', 'F', 'F'};
+  for (int shift : {0, 8, 16, 24}) b.push_back(uint8_t(body.size() >> shift));
+  return Cat({b, body});
+}
+
+Bytes LeChunk(const char* tag, const Bytes& body, uint32_t claimed) {
+  Bytes b(tag, tag + 4);
+  for (int shift : {0, 8, 16, 24}) b.push_back(uint8_t(claimed >> shift));
+  return Cat({b, body});
+}
+Bytes LeChunk(const char* tag, const Bytes& body) {
+  return LeChunk(tag, body, uint32_t(body.size()));
+}
+
+// 22050 Hz mono 16-bit.
+const Bytes kFormat = {1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0};
+
+std::string SoundError(const Bytes& b) {
+  try {
+    audio::CheckWavBytes(b, "/inst/dat/sound/7.wav");
+  } catch (const DataError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(DamagedSound, ChunksMustLieInsideTheFile) {
+  for (const auto& e : fs::directory_iterator(fs::path(TOLVANE_BINARY_DIR) / "dat" / "sound")) {
+    if (e.path().extension() != ".wav") continue;
+    EXPECT_NO_THROW(audio::CheckWavFile(e.path())) << e.path();
+  }
+  const Bytes samples(64, 0x10);
+  // A list chunk of odd length with its pad byte, and stray bytes after the last chunk.
+  EXPECT_EQ(SoundError(Riff({LeChunk("fmt ", kFormat),
+                             LeChunk("LIST", {1, 2, 3}),
+                             {0},
+                             LeChunk("data", samples),
+                             {9, 9, 9}})),
+            "");
+
+  const fs::path found = fs::path(TOLVANE_SOURCE_DIR) / "tests" / "fuzz" / "regressions" / "wav" /
+                         "huge_data_chunk.wav";
+  std::ifstream in(found, std::ios::binary);
+  const Bytes huge{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  struct Case {
+    const char* What;
+    Bytes File;
+    const char* Fault;
+  };
+  const Case cases[] = {
+      // Found by the fuzzer: the decoder asked for 4 GB for this 803-byte file.
+      {"a data chunk of 4 GB", huge, "a chunk of 4215670038 bytes at byte 36 runs past the end"},
+      {"cut short", Riff({LeChunk("fmt ", kFormat), LeChunk("data", samples, 65)}),
+       "a chunk of 65 bytes at byte 36 runs past the end of the file"},
+      {"no sound data", Riff({LeChunk("fmt ", kFormat)}), "no format or no sound data"},
+      {"no format", Riff({LeChunk("data", samples)}), "no format or no sound data"},
+      {"not a wave file",
+       {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '},
+       "not a RIFF WAVE file"},
+  };
+  for (const Case& c : cases) {
+    const std::string message = SoundError(c.File);
+    EXPECT_EQ(message.rfind("/inst/dat/sound/7.wav: not a sound file (", 0), 0u) << c.What;
+    EXPECT_NE(message.find(c.Fault), std::string::npos) << c.What << ": " << message;
   }
 }
 
