@@ -21,6 +21,9 @@ constexpr int kMaxDepth = 64;
 // accepted file stays within this bound.
 constexpr uint64_t kGrowth = 32;
 constexpr uint64_t kSlack = 1024 * 1024;
+// A frame, mesh or animation of a few bytes becomes records of a kilobyte or two (each with
+// a name of fixed length).
+constexpr uint64_t kObjectCost = 4096;
 // The importer sets apart at most this many texture coordinate and colour sets a mesh.
 constexpr uint32_t kMaxSets = 8;
 // The importer pairs every material of a mesh with every face, looks each material
@@ -248,6 +251,7 @@ class Scan {
   void Frame(int depth) {
     if (depth > kMaxDepth) Fail("frames nested deeper than " + std::to_string(kMaxDepth));
     Head();
+    Cost(kObjectCost);
     for (;;) {
       const std::string t = Token();
       if (t.empty()) Fail("the file ends inside a frame");
@@ -269,6 +273,7 @@ class Scan {
 
   void Mesh() {
     const std::string name = Head();
+    Cost(kObjectCost);
     const std::string what = "the mesh \"" + name + "\"";
     const uint32_t vertices = Int();
     for (uint32_t v = 0; v < vertices; ++v) {
@@ -468,6 +473,7 @@ class Scan {
 
   void AnimationSet() {
     Head();
+    Cost(kObjectCost);
     for (;;) {
       const std::string t = Token();
       if (t.empty()) Fail("the file ends inside an animation set");
@@ -481,6 +487,7 @@ class Scan {
 
   void Animation() {
     Head();
+    Cost(kObjectCost);
     for (;;) {
       const std::string t = Token();
       if (t.empty()) Fail("the file ends inside an animation");

@@ -152,6 +152,9 @@ TEST(DamagedMesh, CountsIndicesAndStructureAreChecked) {
       {"xof 0302txt 0032\nMesh m { 1; 1e999;0;0;; 0; }\n", "a number out of range"},
       {"xof 0302txt 0032\nMesh m { 1; 0;nan;0;; 0; }\n", "a number expected"},
       {"xof 0302txt 0032\n" + Repeated("Frame f {\n", 70), "frames nested deeper than 64"},
+      // Each a few bytes that the importer turns into records of a kilobyte or more.
+      {"xof 0302txt 0032\n" + Repeated("Frame{}\n", 2000), "counts that would need"},
+      {"xof 0302txt 0032\n" + Repeated("Mesh{0;0;}\n", 2000), "counts that would need"},
   };
   for (const Case& c : cases) {
     const auto problem = rm::XTextProblem(c.Text);
