@@ -192,6 +192,7 @@ TEST(DamagedSound, ChunksMustLieInsideTheFile) {
                          "huge_data_chunk.wav";
   std::ifstream in(found, std::ios::binary);
   const Bytes huge{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(huge.size(), 803u) << found;
   struct Case {
     const char* What;
     Bytes File;
