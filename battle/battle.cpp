@@ -7,6 +7,7 @@
 
 #include "battle/area_music.h"
 #include "battle/battle_records.h"
+#include "battle/field_magic.h"
 #include "battle/spells.h"
 #include "common/data_error.h"
 #include "common/numbers.h"
@@ -182,8 +183,7 @@ void SetUpBattlePlayer(bool impactBonus) {
   for (auto& d : b.DamageNumbers) d.Active = 0;
   for (auto& v : b.VertexSparkles) v.Active = 0;
   // 2. the battle sheet at its full height, and the circle's drawing surface
-  CreatePictureSurface(3, 416, 416);
-  LoadPictureToSurface(3, "battle_system.bmp", 0, 0, 416, 416);
+  LoadBattleSheet();
   CreatePictureSurface(5, 320, 240);
   FillRectOnSlot(5, 0, 128, 0, 0, 0, 320, 240);
   // 3-4.

@@ -30,16 +30,6 @@ namespace {
 
 constexpr uint8_t kNoArmour = 99;
 constexpr int16_t kChestKind = 13;
-constexpr const char* kBattleSheet = "battle_system.bmp";
-
-// The sheet at the file's whole height, so that the glows and the wall tiles below its
-// first 360 rows can be drawn.
-void LoadBattleSheet() {
-  const gfx::Surface sheet = gfx::LoadBmp(GamePath(std::string("\\dat\\pic\\") + kBattleSheet));
-  const int16_t height = int16_t(std::clamp(sheet.Height, 360, 4096));
-  CreatePictureSurface(3, 416, height);
-  LoadPictureToSurface(3, kBattleSheet, 0, 0, 416, height);
-}
 
 bool AnyFieldShotActive() {
   return std::any_of(FieldShots.begin(), FieldShots.end(),
@@ -211,6 +201,16 @@ void ActOnMap(uint8_t s, int32_t& n, int16_t x0, int16_t y0) {
 }
 
 }  // namespace
+
+// The sheet at the file's whole height, so that the glows and the wall tiles below its
+// first 360 rows can be drawn; a shorter sheet leaves them out rather than black.
+void LoadBattleSheet() {
+  constexpr const char* kBattleSheet = "battle_system.bmp";
+  const gfx::Surface sheet = gfx::LoadBmp(GamePath(std::string("\\dat\\pic\\") + kBattleSheet));
+  const int16_t height = int16_t(std::clamp(sheet.Height, 360, 4096));
+  CreatePictureSurface(3, 416, height);
+  LoadPictureToSurface(3, kBattleSheet, 0, 0, 416, height);
+}
 
 void SpawnFieldShot(int16_t x, int16_t y, float vx, float vy, int16_t orbitStep, int16_t period,
                     int16_t element) {

@@ -30,3 +30,5 @@ void SpawnFieldShot(int16_t x, int16_t y, float vx, float vy, int16_t orbitStep,
                     int16_t element);
 void MoveFieldShots();
 void DrawFieldMagic();
+// Picture slot 3 as tall as the battle sheet's file, for every battle and field spell.
+void LoadBattleSheet();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -185,8 +186,7 @@ bool CopyGameFile(std::string_view fromGamePath, std::string_view toGamePath, st
   return WriteGameFileAtomic(toGamePath, bytes, error);
 }
 
-std::vector<uint8_t> ReadGameFile(std::string_view gamePath) {
-  const fs::path path = GamePath(gamePath);
+std::vector<uint8_t> ReadFileBytes(const fs::path& path, uint64_t maxBytes) {
   const std::string name = path.string();
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -198,10 +198,25 @@ std::vector<uint8_t> ReadGameFile(std::string_view gamePath) {
     ::close(fd);
     throw DataError(name + ": is not a file");
   }
+  auto tooLarge = [&](uint64_t size) {
+    ::close(fd);
+    return DataError(name + ": " + std::to_string(size) +
+                     " bytes, far larger than any file of its kind (at most " +
+                     std::to_string(maxBytes) + ")");
+  };
+  if (uint64_t(st.st_size) > maxBytes) throw tooLarge(uint64_t(st.st_size));
   std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;
   while (true) {
-    if (done == bytes.size()) bytes.resize(bytes.size() + 4096);  // the file may have grown
+    if (done == bytes.size()) {
+      // The file may have grown since; never past the limit.
+      if (done >= maxBytes) {
+        uint8_t probe;
+        if (::read(fd, &probe, 1) > 0) throw tooLarge(done + 1);
+        break;
+      }
+      bytes.resize(std::min<std::size_t>(bytes.size() + 4096, std::size_t(maxBytes)));
+    }
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -217,10 +232,14 @@ std::vector<uint8_t> ReadGameFile(std::string_view gamePath) {
   return bytes;
 }
 
-std::vector<uint8_t> ReadGameFileIfExists(std::string_view gamePath) {
+std::vector<uint8_t> ReadGameFile(std::string_view gamePath, uint64_t maxBytes) {
+  return ReadFileBytes(GamePath(gamePath), maxBytes);
+}
+
+std::vector<uint8_t> ReadGameFileIfExists(std::string_view gamePath, uint64_t maxBytes) {
   std::error_code ec;
   if (!fs::exists(GamePath(gamePath), ec)) return {};
-  return ReadGameFile(gamePath);
+  return ReadGameFile(gamePath, maxBytes);
 }
 
 bool WriteFileAtomic(const fs::path& path, const std::vector<uint8_t>& bytes, std::string* error) {

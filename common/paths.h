@@ -37,10 +37,16 @@ void DeleteGameFile(std::string_view gamePath);
 bool CopyGameFile(std::string_view fromGamePath, std::string_view toGamePath,
                   std::string* error = nullptr);
 
-// The whole file; throws DataError naming the file when it cannot be read.
-std::vector<uint8_t> ReadGameFile(std::string_view gamePath);
+// Far beyond any table, map, save or settings file; a larger one is damaged or foreign.
+inline constexpr uint64_t kMaxGameFileBytes = 16 * 1024 * 1024;
+
+// The whole file; throws DataError naming the file when it cannot be read, or when it is
+// larger than maxBytes (found before a byte is read, so a huge file costs nothing).
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path, uint64_t maxBytes);
+std::vector<uint8_t> ReadGameFile(std::string_view gamePath, uint64_t maxBytes = kMaxGameFileBytes);
 // The whole file, or an empty vector when it does not exist.
-std::vector<uint8_t> ReadGameFileIfExists(std::string_view gamePath);
+std::vector<uint8_t> ReadGameFileIfExists(std::string_view gamePath,
+                                          uint64_t maxBytes = kMaxGameFileBytes);
 
 // Writes to a temporary file in the same folder, flushes it and renames it over the
 // target, so a crash or a full disk never leaves a half-written or missing file. On

@@ -3,10 +3,12 @@
 # UndefinedBehaviorSanitizer in a build of their own, runs each on the regression inputs
 # of tests/fuzz/regressions, then fuzzes all of them at once for a short time, seeded from
 # the sample installation. Stops with the failing target's report and input.
-# Usage: scripts/fuzz.sh [SECONDS] (default 20 a target); run scripts/setup.sh first.
+# Usage: scripts/fuzz.sh [SECONDS] (default 20 a target, the mesh reader 300 at least);
+# run scripts/setup.sh first.
 #   TOLVANE_BUILD_DIR       the build whose dat/ seeds the runs (default build/)
 #   TOLVANE_FUZZ_BUILD_DIR  the fuzz build (default build-fuzz/)
 #   TOLVANE_FUZZ_TARGETS    the targets to run (default all), e.g. "mesh bmp"
+#   TOLVANE_FUZZ_MESH_SECONDS  the mesh reader's time
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -52,6 +54,8 @@ seed settings "$work"/written/settings/* "$dat/config.dat"
 seed codec "$dat/dat/data006.dlq" "${tables[@]}"
 seed mesh "$dat"/x/*.x "$regressions"/mesh/*
 seed bmp "$dat"/x/texture/*.bmp "$dat"/pic/system.bmp "$dat"/pic/title_select.bmp "$regressions"/bmp/*
+seed midi "$dat"/sound/*.mid
+seed wav "$dat"/sound/[0-4].wav
 
 # Leaks inside the system's libraries are theirs, not ours.
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
@@ -60,6 +64,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 targets=${TOLVANE_FUZZ_TARGETS:-tables talk enemies map placements journal_page journal_index settings codec mesh bmp}
 [ -n "${TOLVANE_FUZZ_TARGETS:-}" ] || targets+=" map_state"
+[ -n "${TOLVANE_FUZZ_TARGETS:-}" ] || targets+=" midi wav"
 for t in $targets; do
   if [ -d "$regressions/$t" ]; then
     "$bin/fuzz_$t" -rss_limit_mb=2048 -timeout=5 "$regressions/$t"/* >"$work/$t.regressions.log" 2>&1 || {
@@ -70,11 +75,17 @@ for t in $targets; do
   fi
 done
 
+# The mesh reader stands in front of the largest foreign parser, the mesh importer: it
+# gets five minutes at least (the whole CI run stays far inside its budget).
+mesh_seconds=${TOLVANE_FUZZ_MESH_SECONDS:-$((seconds > 300 ? seconds : 300))}
+
 # A damaged file must be refused within bounded memory and well under a second.
 pids=()
 for t in $targets; do
   mkdir -p "$work/corpus/$t"
-  "$bin/fuzz_$t" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+  t_seconds=$seconds
+  [ "$t" = mesh ] && t_seconds=$mesh_seconds
+  "$bin/fuzz_$t" -max_total_time="$t_seconds" -timeout=1 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/$t-" "$work/corpus/$t" "$work/seeds/$t" \
     >"$work/$t.log" 2>&1 &
   pids+=("$!:$t")

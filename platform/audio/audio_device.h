@@ -4,6 +4,8 @@
 // hundredths of a decibel: 0 is full for sounds, the music runs up to +600 (below).
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace audio {
 
@@ -35,6 +37,20 @@ class Device {
 
   virtual void Beep() = 0;
 };
+
+// Far beyond any sound effect; a larger .wav file is damaged or foreign.
+inline constexpr uint64_t kMaxSoundBytes = 32 * 1024 * 1024;
+
+// The .wav file's bytes; DataError naming the file when it is missing or too large.
+std::vector<uint8_t> ReadSoundFile(const std::filesystem::path& file);
+// DataError naming the file unless the bytes are a RIFF WAVE file with a format and sound
+// data whose every chunk lies inside it: the decoder allocates what a chunk claims before
+// it finds the file shorter.
+void CheckWavChunks(const std::vector<uint8_t>& bytes, const std::string& name);
+// The bytes decoded as a sound; DataError naming the file when they are not one.
+void CheckWavBytes(const std::vector<uint8_t>& bytes, const std::string& name);
+// The file read and decoded so.
+void CheckWavFile(const std::filesystem::path& file);
 
 // At or below this level a sound or the music is silent.
 inline constexpr int32_t kSilenceCentibels = -10000;

@@ -1,38 +1,10 @@
 #include "platform/audio/recording_device.h"
 
-#include <SDL2/SDL.h>
-
-#include <fstream>
 #include <stdexcept>
 
-#include "common/data_error.h"
+#include "platform/audio/midi_check.h"
 
 namespace audio {
-
-namespace {
-
-// The same files the real mixer would refuse are refused here, so a broken installation
-// shows up in headless runs too.
-void CheckWav(const std::filesystem::path& file) {
-  if (!std::filesystem::is_regular_file(file)) throw DataError(file.string() + ": file not found");
-  SDL_AudioSpec spec;
-  Uint8* buffer = nullptr;
-  Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length))
-    throw DataError(file.string() + ": not a sound file (" + SDL_GetError() + ")");
-  SDL_FreeWAV(buffer);
-}
-
-void CheckMidi(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(file.string() + ": file not found");
-  char magic[4] = {};
-  in.read(magic, 4);
-  if (in.gcount() != 4 || std::string(magic, 4) != "MThd")
-    throw DataError(file.string() + ": not a standard MIDI file");
-}
-
-}  // namespace
 
 RecordingDevice::SlotState& RecordingDevice::At(int slot, const char* what) {
   if (slot < 0 || slot >= kSoundSlots)
@@ -48,7 +20,9 @@ void RecordingDevice::Close() {
 
 void RecordingDevice::LoadSound(int slot, const std::filesystem::path& file, int32_t centibels) {
   SlotState& s = At(slot, "LoadSound");
-  CheckWav(file);
+  // The same files the real mixer would refuse are refused here, so a broken installation
+  // shows up in headless runs too.
+  CheckWavFile(file);
   s = SlotState{true, false, false, centibels, file.filename().string()};
   calls_.push_back({AudioCall::kLoadSound, slot, s.File, centibels, false});
 }
@@ -81,7 +55,7 @@ void RecordingDevice::SetSoundVolume(int slot, int32_t centibels) {
 bool RecordingDevice::SoundPlaying(int slot) { return At(slot, "SoundPlaying").Playing; }
 
 void RecordingDevice::PlayMusic(const std::filesystem::path& file) {
-  CheckMidi(file);
+  ReadMidiFile(file);
   musicFile_ = file.filename().string();
   musicPlaying_ = true;
   calls_.push_back({AudioCall::kPlayMusic, -1, musicFile_, musicCentibels_, true});

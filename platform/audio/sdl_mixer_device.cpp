@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "common/data_error.h"
+#include "common/paths.h"
+#include "platform/audio/midi_check.h"
 
 namespace audio {
 
@@ -69,13 +71,13 @@ class SdlMixerDevice : public Device {
       throw std::runtime_error(
           "no General MIDI soundfont found (install the package timgm6mb-soundfont)");
     Mix_SetSoundFonts(fonts.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-      throw std::runtime_error(std::string("sound device: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return PlayWithoutSound(SDL_GetError());
     Mix_Init(MIX_INIT_MID);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       std::string error = Mix_GetError();
+      Mix_Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      throw std::runtime_error("sound device: " + error);
+      return PlayWithoutSound(error);
     }
     Mix_AllocateChannels(kSoundSlots + 1);
     const auto beep = BeepWav();
@@ -84,6 +86,7 @@ class SdlMixerDevice : public Device {
   }
 
   void Close() override {
+    silent_ = false;
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -98,11 +101,12 @@ class SdlMixerDevice : public Device {
   }
 
   void LoadSound(int slot, const std::filesystem::path& file, int32_t centibels) override {
+    if (silent_) return CheckWavFile(file);
     if (!open_) throw std::runtime_error("sound device not open");
     ReleaseSound(slot);
-    if (!std::filesystem::is_regular_file(file))
-      throw DataError(file.string() + ": file not found");
-    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    const std::vector<uint8_t> bytes = ReadSoundFile(file);
+    CheckWavChunks(bytes, file.string());
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) throw DataError(file.string() + ": not a sound file (" + Mix_GetError() + ")");
     chunks_.at(size_t(slot)) = chunk;
     Mix_VolumeChunk(chunk, MixerVolume(centibels));
@@ -134,24 +138,29 @@ class SdlMixerDevice : public Device {
   }
 
   void PlayMusic(const std::filesystem::path& file) override {
+    // Checked in full before the player gets it: it would spin on a piece it cannot read.
+    std::vector<uint8_t> bytes = ReadMidiFile(file);
+    if (silent_) return;
     if (!open_) throw std::runtime_error("sound device not open");
-    if (!std::filesystem::is_regular_file(file))
-      throw DataError(file.string() + ": file not found");
     // A halted piece would resume where it stopped; a new one starts at its beginning.
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
-    music_ = Mix_LoadMUS(file.string().c_str());
+    music_ = nullptr;
+    musicBytes_ = std::move(bytes);
+    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size())), 1);
     if (!music_)
       throw DataError(file.string() + ": not a playable MIDI file (" + Mix_GetError() + ")");
     Mix_VolumeMusic(MusicMixerVolume(musicCentibels_));
     Mix_PlayMusic(music_, -1);
   }
 
-  void StopMusic() override { Mix_HaltMusic(); }
+  void StopMusic() override {
+    if (open_) Mix_HaltMusic();
+  }
 
   void SetMusicVolume(int32_t centibels) override {
     musicCentibels_ = centibels;
-    Mix_VolumeMusic(MusicMixerVolume(centibels));
+    if (open_) Mix_VolumeMusic(MusicMixerVolume(centibels));
   }
 
   bool MusicPlaying() override { return open_ && Mix_PlayingMusic() != 0; }
@@ -167,12 +176,26 @@ class SdlMixerDevice : public Device {
   }
 
  private:
+  // A machine without a sound device plays on in silence; the files are still checked, so
+  // a damaged one is named as it would be with sound.
+  void PlayWithoutSound(const std::string& why) {
+    silent_ = true;
+    if (toldSilent_) return;
+    toldSilent_ = true;
+    std::fprintf(stderr,
+                 "tolvane: no sound: the sound device cannot be opened (%s); "
+                 "the game plays on without sound\n",
+                 why.c_str());
+  }
+
   static void FreeChunk(Mix_Chunk*& c) {
     if (c) Mix_FreeChunk(c);
     c = nullptr;
   }
 
   bool open_ = false;
+  bool silent_ = false, toldSilent_ = false;
+  std::vector<uint8_t> musicBytes_;  // the playing piece reads from these
   std::array<Mix_Chunk*, kSoundSlots> chunks_{};
   Mix_Chunk* beep_ = nullptr;
   Mix_Music* music_ = nullptr;

@@ -2,10 +2,10 @@
 
 #include <SDL2/SDL.h>
 
-#include <fstream>
 #include <limits>
 
 #include "common/data_error.h"
+#include "common/paths.h"
 
 namespace gfx {
 
@@ -14,7 +14,7 @@ namespace {
 uint32_t U16(const std::vector<uint8_t>& b, size_t at) { return b[at] | uint32_t(b[at + 1]) << 8; }
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
 
-// The largest file a picture of the largest size needs; more is never read.
+// The largest file a picture of the largest size needs; a larger one is not read at all.
 constexpr uint64_t kMaxBmpBytes = uint64_t(kMaxBmpSide) * kMaxBmpSide * 4 + 1024 * 4 + 1024 * 1024;
 
 }  // namespace
@@ -67,16 +67,12 @@ std::optional<std::string> BmpHeaderProblem(const std::vector<uint8_t>& b) {
 
 BmpPixels ReadBmpFile(const std::filesystem::path& path, const char* what) {
   const std::string name = path.string();
-  auto fail = [&](const std::string& why) {
-    return DataError(std::string("cannot read the ") + what + " " + name + ": " + why);
-  };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw fail("the file cannot be opened");
   std::vector<uint8_t> bytes;
-  char chunk[65536];
-  while (bytes.size() < kMaxBmpBytes && in.read(chunk, sizeof chunk).gcount() > 0)
-    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-  if (in.bad()) throw fail("the file cannot be read");
+  try {
+    bytes = ReadFileBytes(path, kMaxBmpBytes);
+  } catch (const DataError& e) {
+    throw DataError(std::string("cannot read the ") + what + " " + e.what());
+  }
   return DecodeBmp(bytes, name, what);
 }
 

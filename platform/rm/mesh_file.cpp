@@ -6,11 +6,11 @@
 
 #include <assimp/Importer.hpp>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 
 #include "common/data_error.h"
+#include "common/paths.h"
 #include "platform/rm/file_key.h"
 #include "platform/rm/scene_data.h"
 #include "platform/rm/x_text_check.h"
@@ -19,8 +19,8 @@ namespace rm {
 
 namespace {
 
-// Far beyond any mesh of the game; a larger file is not read whole.
-constexpr size_t kMaxMeshBytes = 64 * 1024 * 1024;
+// Far beyond any mesh of the game; a larger file is not read at all.
+constexpr size_t kMaxMeshBytes = 8 * 1024 * 1024;
 
 constexpr unsigned kImportFlags = aiProcess_MakeLeftHanded | aiProcess_FlipUVs |
                                   aiProcess_FlipWindingOrder | aiProcess_Triangulate;
@@ -115,14 +115,12 @@ void Bound(Geometry& g) {
 }
 
 std::shared_ptr<const Geometry> ParseMeshFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError("cannot read the mesh " + path.string() + ": the file cannot be opened");
   std::vector<uint8_t> bytes;
-  char chunk[65536];
-  while (bytes.size() <= kMaxMeshBytes && in.read(chunk, sizeof chunk).gcount() > 0)
-    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-  if (in.bad())
-    throw DataError("cannot read the mesh " + path.string() + ": the file cannot be read");
+  try {
+    bytes = ReadFileBytes(path, kMaxMeshBytes);
+  } catch (const DataError& e) {
+    throw DataError(std::string("cannot read the mesh ") + e.what());
+  }
   return ReadMeshBytes(bytes, path.string());
 }
 
@@ -150,8 +148,6 @@ std::shared_ptr<const Geometry> ReadMeshBytes(const std::vector<uint8_t>& bytes,
   Bound(*g);
   return g;
 }
-
-namespace {}  // namespace
 
 void Mesh::Load(const std::filesystem::path& path) {
   if (!p_) return;

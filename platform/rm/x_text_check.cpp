@@ -15,6 +15,22 @@ struct Refusal {
 };
 
 constexpr int kMaxDepth = 64;
+// What the importer may hold for a file, as a multiple of its size (and a little more for
+// the smallest files). Every count below is backed by items the file really holds, and
+// what each item makes the importer (and the game after it) allocate is added up, so an
+// accepted file stays within this bound.
+constexpr uint64_t kGrowth = 32;
+constexpr uint64_t kSlack = 1024 * 1024;
+// A frame, mesh or animation of a few bytes becomes records of a kilobyte or two (each with
+// a name of fixed length).
+constexpr uint64_t kObjectCost = 4096;
+// The importer sets apart at most this many texture coordinate and colour sets a mesh.
+constexpr uint32_t kMaxSets = 8;
+// The importer pairs every material of a mesh with every face, looks each material
+// reference up among all materials, and cuts polygons in time square in their corners:
+// all of these must stay small.
+constexpr uint64_t kMaxPairs = uint64_t(1) << 24;
+constexpr uint64_t kMaxMaterials = 4096;
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -26,7 +42,13 @@ bool IsDelimiter(char c) { return c == ';' || c == ',' || c == '{' || c == '}'; 
 // the same separators), keeping only the counts that the checks need.
 class Scan {
  public:
-  explicit Scan(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit Scan(std::string_view text)
+      : start_(text.data()),
+        p_(text.data()),
+        end_(text.data() + text.size()),
+        budget_(kGrowth * text.size() + kSlack),
+        // the importer's own copy of the text, and its conversion to UTF-8
+        cost_(3 * uint64_t(text.size())) {}
 
   void File() {
     p_ += 16;
@@ -60,6 +82,14 @@ class Scan {
  private:
   [[noreturn]] void Fail(const std::string& why) const {
     throw Refusal{why + " (line " + std::to_string(line_) + ")"};
+  }
+
+  // What the importer will allocate for what was just read.
+  void Cost(uint64_t bytes) {
+    cost_ += bytes;
+    if (cost_ > budget_)
+      Fail("counts that would need " + std::to_string(cost_) + " bytes or more for a file of " +
+           std::to_string(size_t(end_ - start_)) + " bytes");
   }
 
   void UntilEndOfLine() {
@@ -221,6 +251,7 @@ class Scan {
   void Frame(int depth) {
     if (depth > kMaxDepth) Fail("frames nested deeper than " + std::to_string(kMaxDepth));
     Head();
+    Cost(kObjectCost);
     for (;;) {
       const std::string t = Token();
       if (t.empty()) Fail("the file ends inside a frame");
@@ -242,17 +273,27 @@ class Scan {
 
   void Mesh() {
     const std::string name = Head();
+    Cost(kObjectCost);
     const std::string what = "the mesh \"" + name + "\"";
     const uint32_t vertices = Int();
     for (uint32_t v = 0; v < vertices; ++v) {
       Item(what, vertices, v, "vertices");
       Floats(3);
     }
+    Cost(12 * uint64_t(vertices));
     const uint32_t faces = Int();
     std::vector<uint32_t> corners;
+    uint64_t cornerCount = 0;
     for (uint32_t f = 0; f < faces; ++f) {
       Item(what, faces, f, "faces");
       const uint32_t n = Int();
+      // A face, its corners and what they grow into: a vertex of each corner, the
+      // triangles of the face, and the game's own copy of them.
+      cornerCount += n;
+      Cost(64 + 100 * uint64_t(n));
+      // Cutting a polygon into triangles takes time in the square of its corners.
+      if (n > 3 && (polygonWork_ += uint64_t(n) * n) > kMaxPairs)
+        Fail(what + ": faces with too many corners to cut into triangles");
       if (n < 3)
         Fail(what + ": face " + std::to_string(f) + " has " + std::to_string(n) + " corners");
       for (uint32_t k = 0; k < n; ++k) {
@@ -264,14 +305,23 @@ class Scan {
       OptionalSeparator();
       corners.push_back(n);
     }
+    // Blocks may repeat: normals replace the earlier ones, while texture coordinates and
+    // colours add a set each (every set a value per corner), and a second material list
+    // would add indices for faces the mesh does not have.
+    uint32_t textureSets = 0, colourSets = 0;
+    bool normals = false, materialList = false;
     for (;;) {
       const std::string t = Token();
       if (t.empty()) Fail("the file ends inside " + what);
       if (t == "}") return;
       if (t == "MeshNormals") {
         Normals(what, corners);
+        if (!normals) Cost(12 * cornerCount);
+        normals = true;
       } else if (t == "MeshTextureCoords") {
         Head();
+        if (++textureSets > kMaxSets)
+          Fail(what + ": more than " + std::to_string(kMaxSets) + " texture coordinate sets");
         const uint32_t n = Int();
         if (n != vertices)
           Fail(what + ": texture coordinates for " + std::to_string(n) + " vertices");
@@ -279,9 +329,12 @@ class Scan {
           Item(what, n, i, "texture coordinates");
           Floats(2);
         }
+        Cost(8 * uint64_t(n) + 12 * cornerCount);
         Closing();
       } else if (t == "MeshVertexColors") {
         Head();
+        if (++colourSets > kMaxSets)
+          Fail(what + ": more than " + std::to_string(kMaxSets) + " colour sets");
         const uint32_t n = Int();
         if (n != vertices) Fail(what + ": colours for " + std::to_string(n) + " vertices");
         for (uint32_t i = 0; i < n; ++i) {
@@ -290,8 +343,11 @@ class Scan {
           Floats(4);
           OptionalSeparator();
         }
+        Cost(16 * uint64_t(n) + 16 * cornerCount);
         Closing();
       } else if (t == "MeshMaterialList") {
+        if (materialList) Fail(what + ": a second material list");
+        materialList = true;
         MaterialList(what, faces);
       } else if (t == "XSkinMeshHeader") {
         Head();
@@ -305,6 +361,8 @@ class Scan {
           Item(what, n, i, "skin weights");
           if (Int() >= vertices) Fail(what + ": a skin weight for a vertex it lacks");
         }
+        // The weights twice, and a weight for every vertex and corner while converting.
+        Cost(256 + 16 * uint64_t(n) + 4 * uint64_t(vertices) + 8 * cornerCount);
         for (uint32_t i = 0; i < n; ++i) Float();
         for (int i = 0; i < 16; ++i) Float();
         Expect(";");
@@ -322,6 +380,7 @@ class Scan {
       Item(what, normals, i, "normals");
       Floats(3);
     }
+    Cost(12 * uint64_t(normals));
     const uint32_t faces = Int();
     if (faces != corners.size())
       Fail(what + ": normals for " + std::to_string(faces) + " faces, the mesh has " +
@@ -332,6 +391,7 @@ class Scan {
       if (n != corners[f])
         Fail(what + ": normal face " + std::to_string(f) + " has " + std::to_string(n) +
              " corners, its face " + std::to_string(corners[f]));
+      Cost(32 + 4 * uint64_t(n));
       for (uint32_t k = 0; k < n; ++k) {
         const uint32_t index = Int();
         if (index >= normals)
@@ -356,6 +416,7 @@ class Scan {
       Item(what, n, i, "material indices");
       highest = std::max(highest, Int());
     }
+    Cost(4 * uint64_t(faces));
     if (p_ < end_ && *p_ == ';') ++p_;
     uint32_t materials = 0;
     for (;;) {
@@ -365,6 +426,7 @@ class Scan {
       if (t == "{") {
         references_.insert(Token());
         Closing();
+        CountMaterial();
         ++materials;
       } else if (t == "Material") {
         Material();
@@ -373,12 +435,22 @@ class Scan {
         Unknown();
       }
     }
+    if (uint64_t(materials) * faces > kMaxPairs)
+      Fail(what + ": " + std::to_string(materials) + " materials for " + std::to_string(faces) +
+           " faces");
     if (n > 0 && highest >= materials)
       Fail(what + ": a face uses material " + std::to_string(highest) + ", the list holds " +
            std::to_string(materials));
   }
 
+  void CountMaterial() {
+    if (++materials_ > kMaxMaterials)
+      Fail("more than " + std::to_string(kMaxMaterials) + " materials");
+    Cost(1024);
+  }
+
   void Material() {
+    CountMaterial();
     materialNames_.insert(Head());
     Floats(4);
     Float();
@@ -401,6 +473,7 @@ class Scan {
 
   void AnimationSet() {
     Head();
+    Cost(kObjectCost);
     for (;;) {
       const std::string t = Token();
       if (t.empty()) Fail("the file ends inside an animation set");
@@ -414,6 +487,7 @@ class Scan {
 
   void Animation() {
     Head();
+    Cost(kObjectCost);
     for (;;) {
       const std::string t = Token();
       if (t.empty()) Fail("the file ends inside an animation");
@@ -435,6 +509,7 @@ class Scan {
     const uint32_t keys = Int();
     for (uint32_t k = 0; k < keys; ++k) {
       Item("an animation", keys, k, "keys");
+      Cost(160);
       Int();  // the time
       const uint32_t values = Int();
       if (type == 0 && values == 4) {
@@ -454,8 +529,12 @@ class Scan {
     Closing();
   }
 
+  const char* start_;
   const char* p_;
   const char* end_;
+  uint64_t budget_, cost_;
+  uint64_t materials_ = 0;  // every material and material reference of the file
+  uint64_t polygonWork_ = 0;
   int line_ = 1;
   std::set<std::string> materialNames_, references_;
 };

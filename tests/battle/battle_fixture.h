@@ -17,6 +17,7 @@
 #include "shell/sound.h"
 #include "support/bmp_writer.h"
 #include "support/installation_fixture.h"
+#include "support/tiny_midi.h"
 
 namespace battle_test {
 
@@ -53,7 +54,7 @@ class BattleTest : public test_support::HeadlessScreen {
   void SetUp() override {
     HeadlessScreen::SetUp();
     for (const char* m : {"terror.mid", "grave.mid", "water.mid", "cave.mid"}) {
-      folder->Write(std::string("sound/") + m, {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 0, 96});
+      folder->Write(std::string("sound/") + m, test_support::TinyMidi());
     }
     folder->Write("sound/45.wav", Wav());
     for (int i = 0; i < 30; ++i) LoadSound(std::to_string(i) + ".wav", uint8_t(i));

@@ -27,7 +27,7 @@ class BattleRulesTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    folder->Write("sound/divined_terror.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 0, 96});
+    folder->Write("sound/divined_terror.mid", test_support::TinyMidi());
     CursorX = 160;
     CursorY = 120;
     OrdinaryBattle.BattleEndTime = 0;

@@ -8,6 +8,7 @@
 #include "battle/battle.h"
 #include "battle_fixture.h"
 #include "common/data_error.h"
+#include "shell/drawing.h"
 #include "shell/game_state.h"
 
 namespace battle_test {
@@ -236,6 +237,22 @@ TEST_F(SetUpBattleTest, AKindPastTheFileEndsTheGameNamingIt) {
     FAIL() << "no error";
   } catch (const DataError& e) {
     EXPECT_NE(std::string(e.what()).find("Data012.dlq"), std::string::npos) << e.what();
+  }
+}
+
+// A sheet from another installation may be shorter than the game's own: the slot takes
+// the file's height, so the rows it lacks are not drawn instead of drawn black.
+TEST_F(SetUpBattleTest, TheBattleSheetSlotTakesTheFilesHeight) {
+  for (int32_t height : {360, 416, 480}) {
+    SCOPED_TRACE(height);
+    folder->Write("pic/battle_system.bmp",
+                  test_support::Bmp24(416, height, [](int32_t x, int32_t y) {
+                    return test_support::RgbTriple{uint8_t(x), uint8_t(y), 200};
+                  }));
+    SetUpBattle(0);
+    EXPECT_EQ(PictureSlot[3].Width, 416);
+    ASSERT_EQ(PictureSlot[3].Height, height);
+    EXPECT_NE(PictureSlot[3].Row(height - 1)[7], 0);  // the last row copied, not black
   }
 }
 

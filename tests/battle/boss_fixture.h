@@ -7,6 +7,7 @@
 #include "battle/boss_battle.h"
 #include "battle_fixture.h"
 #include "shell/drawing.h"
+#include "support/tiny_midi.h"
 
 namespace battle_test {
 
@@ -34,7 +35,7 @@ class BossTest : public BattleTest {
                     }));
     }
     for (const char* m : {"chaos.mid", "divined_terror.mid"}) {
-      folder->Write(std::string("sound/") + m, {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 0, 96});
+      folder->Write(std::string("sound/") + m, test_support::TinyMidi());
     }
     folder->Write("sound/30.wav", Wav());
     ActiveBattle = &BossBattleState;

@@ -162,6 +162,38 @@ TEST_F(ProgramFolderTest, FileOperationsGoThroughGamePaths) {
   EXPECT_EQ(Slurp(root_ / "DAT" / "Save" / "New.dlq"), "n");
 }
 
+// Sparse files: a 64 GiB map costs no disk and must cost no memory either.
+TEST_F(ProgramFolderTest, AFileFarLargerThanItsKindIsRefusedByNameUnread) {
+  struct Case {
+    const char* gamePath;
+    fs::path file;
+    uint64_t size, limit;
+  };
+  const Case cases[] = {
+      {"\\dat\\dat\\map\\021.map", root_ / "DAT" / "Dat" / "map" / "021.map", 64ull << 30,
+       kMaxGameFileBytes},
+      {"\\dat\\save\\a.dlq", root_ / "DAT" / "save" / "a.dlq", 1ull << 30, kMaxGameFileBytes},
+      {"\\dat\\dat\\data011.dlq", root_ / "DAT" / "Dat" / "data011.dlq", 101, 100},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(c.file.parent_path());
+    std::ofstream(c.file, std::ios::binary | std::ios::app).flush();
+    fs::resize_file(c.file, c.size);
+    for (bool ifExists : {false, true}) {
+      try {
+        ifExists ? ReadGameFileIfExists(c.gamePath, c.limit) : ReadGameFile(c.gamePath, c.limit);
+        ADD_FAILURE() << c.gamePath << " was read";
+      } catch (const DataError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(c.file.string() + ": " + std::to_string(c.size) +
+                                        " bytes, far larger than any file of its kind"));
+      }
+    }
+  }
+  // At the limit it is read.
+  fs::resize_file(root_ / "DAT" / "Dat" / "data011.dlq", 100);
+  EXPECT_EQ(ReadGameFile("\\dat\\dat\\data011.dlq", 100).size(), 100u);
+}
+
 TEST_F(ProgramFolderTest, AtomicWriteReplacesAndLeavesNoTemporary) {
   const fs::path target = root_ / "DAT" / "save" / "a.dlq";
   std::string error;

@@ -17,6 +17,7 @@
 #include "support/bmp_writer.h"
 #include "support/golden_png.h"
 #include "support/installation_fixture.h"
+#include "support/tiny_midi.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class SmokeFrame : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::make_unique<test_support::TempProgramFolder>("smoke");
-    folder_->Write("sound/dolor.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 0, 96});
+    folder_->Write("sound/dolor.mid", test_support::TinyMidi());
     folder_->Write("pic/fixture.bmp", FixturePicture());
     folder_->Write("pic/system.bmp", FixtureSheet());
     auto backend = std::make_unique<headless::Backend>();

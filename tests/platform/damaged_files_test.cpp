@@ -59,6 +59,16 @@ TEST(DamagedMesh, EachKnownCrashIsRefusedNamingTheFileAndTheFault) {
       {"d_index_past_end.x", "face 0 uses vertex 3 of 3"},
       {"e_huge_count.x", "claims 200000000 vertices; the file holds 1"},
       {"ceiling7_materia.x", "a face uses material 0, the list holds 0"},
+      // Blocks that repeat: a second material list would pair faces the mesh lacks (the
+      // importer then asked for gigabytes), and so on for the other kinds.
+      {"f_mesh_oom_min.x", "a second material list"},
+      {"g_two_material_lists.x", "a second material list"},
+      {"g_two_material_lists_one_index.x", "a second material list"},
+      {"h_repeated_normals_index_past_second.x", "normal face 0 uses normal 1 of 1"},
+      {"i_nine_texture_sets.x", "more than 8 texture coordinate sets"},
+      // Counts that each fit the file but together would grow it far beyond its size.
+      {"j_corners_times_sets.x", "counts that would need"},
+      {"k_polygon_5000.x", "faces with too many corners to cut into triangles"},
   };
   rm::Engine engine = rm::CreateEngine();
   for (const Case& c : cases) {
@@ -68,6 +78,16 @@ TEST(DamagedMesh, EachKnownCrashIsRefusedNamingTheFileAndTheFault) {
     const std::string message = ErrorOf([&] { engine.CreateMeshBuilder().Load(path); });
     EXPECT_NE(message.find(path.string()), std::string::npos) << message;
     EXPECT_NE(message.find(c.Fault), std::string::npos) << message;
+  }
+}
+
+TEST(DamagedMesh, RepeatedBlocksThatTheImporterSurvivesAreRead) {
+  // Later normals replace the earlier ones; eight texture coordinate sets are the most.
+  rm::Engine engine = rm::CreateEngine();
+  for (const char* file : {"h_repeated_normals_fewer.x", "i_eight_texture_sets.x"}) {
+    rm::Mesh mesh = engine.CreateMeshBuilder();
+    EXPECT_NO_THROW(mesh.Load(kRegressions / "mesh" / file)) << file;
+    EXPECT_EQ(mesh.FaceCount(), 2) << file;
   }
 }
 
@@ -132,6 +152,9 @@ TEST(DamagedMesh, CountsIndicesAndStructureAreChecked) {
       {"xof 0302txt 0032\nMesh m { 1; 1e999;0;0;; 0; }\n", "a number out of range"},
       {"xof 0302txt 0032\nMesh m { 1; 0;nan;0;; 0; }\n", "a number expected"},
       {"xof 0302txt 0032\n" + Repeated("Frame f {\n", 70), "frames nested deeper than 64"},
+      // Each a few bytes that the importer turns into records of a kilobyte or more.
+      {"xof 0302txt 0032\n" + Repeated("Frame{}\n", 2000), "counts that would need"},
+      {"xof 0302txt 0032\n" + Repeated("Mesh{0;0;}\n", 2000), "counts that would need"},
   };
   for (const Case& c : cases) {
     const auto problem = rm::XTextProblem(c.Text);

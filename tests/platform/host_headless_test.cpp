@@ -9,6 +9,7 @@
 #include "common/data_error.h"
 #include "platform/audio/audio_device.h"
 #include "platform/headless/headless_backend.h"
+#include "support/tiny_midi.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(RecordingAudio, RecordsLoadsPlaysAndVolumes) {
   d.PlaySound(30, false);
   d.PlaySound(5, false);  // empty: nothing happens
   d.SetSoundVolume(30, -300);
-  d.PlayMusic(Write("dolor.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 0, 96}));
+  d.PlayMusic(Write("dolor.mid", test_support::TinyMidi()));
   d.SetMusicVolume(600);
   using C = audio::AudioCall;
   const std::vector<C> want = {

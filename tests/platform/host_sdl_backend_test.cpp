@@ -1,5 +1,6 @@
 // The real backend on SDL's dummy video and audio drivers (no display, no sound card).
 #include <SDL2/SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,10 +12,13 @@
 
 #include "common/data_error.h"
 #include "platform/sdl/sdl_backend.h"
+#include "support/tiny_midi.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using ::testing::HasSubstr;
 
 class SdlBackend : public ::testing::Test {
  protected:
@@ -150,8 +154,74 @@ TEST_F(SdlBackend, MixerPlaysSlotsAndMidiAndRefusesBrokenFiles) {
 
   EXPECT_THROW(audio.LoadSound(1, dir_ / "gone.wav", 0), DataError);
   EXPECT_THROW(audio.LoadSound(1, Write("bad.wav", {1, 2, 3}), 0), DataError);
+  // A data chunk claiming 4 GB in a file of 803 bytes: the decoder would allocate it.
+  EXPECT_THROW(audio.LoadSound(1,
+                               fs::path(TOLVANE_SOURCE_DIR) / "tests" / "fuzz" / "regressions" /
+                                   "wav" / "huge_data_chunk.wav",
+                               0),
+               DataError);
   EXPECT_THROW(audio.PlayMusic(dir_ / "gone.mid"), DataError);
   audio.Beep();
+  audio.Close();
+}
+
+// The player reads a piece only once it plays, on the audio thread; on one it cannot read
+// it spun there for good and the game hung when it quit. Each damaged piece is refused by
+// name first, the piece already playing plays on, and the device closes.
+TEST_F(SdlBackend, MixerRefusesDamagedMusicByNameAndStillQuits) {
+  alarm(60);  // a hang fails the test instead of stalling the run
+  audio::Device& audio = backend_->Audio();
+  audio.Open();
+  const std::vector<uint8_t> good = test_support::TinyMidi();
+  audio.PlayMusic(Write("good.mid", good));
+  std::vector<uint8_t> flipped = good;
+  for (size_t i = 22; i < flipped.size(); ++i) flipped[i] ^= 0xFF;
+  std::vector<uint8_t> manyTracks = good;
+  manyTracks[10] = manyTracks[11] = 0xFF;
+  const std::pair<const char*, std::vector<uint8_t>> damaged[] = {
+      {"empty.mid", {}},
+      {"half.mid", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2))},
+      {"flipped.mid", flipped},
+      {"tracks.mid", manyTracks},
+  };
+  for (const auto& [name, bytes] : damaged) {
+    const fs::path file = Write(name, bytes);
+    try {
+      audio.PlayMusic(file);
+      ADD_FAILURE() << name << " was played";
+    } catch (const DataError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(file.string() + ": a damaged MIDI file: "));
+    }
+    EXPECT_TRUE(audio.MusicPlaying()) << name;
+  }
+  audio.Close();
+  backend_.reset();
+  alarm(0);
+}
+
+// A machine without a sound device plays on in silence, saying so once; the files are
+// still read, so a damaged one is named as with sound.
+TEST_F(SdlBackend, WithoutASoundDeviceTheGamePlaysOnSilently) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  audio::Device& audio = backend_->Audio();
+  ::testing::internal::CaptureStderr();
+  audio.Open();
+  audio.Close();
+  audio.Open();
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(told, HasSubstr("tolvane: no sound: the sound device cannot be opened ("));
+  EXPECT_THAT(told, HasSubstr("the game plays on without sound"));
+  EXPECT_EQ(told.find("no sound"), told.rfind("no sound")) << told;
+
+  audio.PlayMusic(Write("piece.mid", test_support::TinyMidi()));
+  EXPECT_FALSE(audio.MusicPlaying());
+  EXPECT_THROW(audio.PlayMusic(Write("bad.mid", {'M', 'T', 'h', 'd'})), DataError);
+  EXPECT_THROW(audio.LoadSound(1, Write("bad.wav", {1, 2, 3}), 0), DataError);
+  EXPECT_THROW(audio.LoadSound(1, dir_ / "gone.wav", 0), DataError);
+  audio.PlaySound(1, false);
+  EXPECT_FALSE(audio.SoundPlaying(1));
+  audio.SetMusicVolume(0);
+  audio.StopMusic();
   audio.Close();
 }
 

@@ -37,3 +37,9 @@ if grep -qF '\dat\' "$work/err.txt"; then
   echo "broken_installation: the message names the game's own path form" >&2
   exit 1
 fi
+
+# A table far larger than any table (a sparse file: no disk, and no memory either).
+cp "$build/dat/dat/data001.dlq" "$work/DAT/Dat/data001.dlq"
+truncate -s 64G "$work/DAT/Dat/data001.dlq"
+run
+expect "$work/DAT/Dat/data001.dlq: 68719476736 bytes, far larger than any file of its kind"

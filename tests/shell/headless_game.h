@@ -18,6 +18,7 @@
 #include "shell/sound.h"
 #include "support/installation_fixture.h"
 #include "support/process_state.h"
+#include "support/tiny_midi.h"
 
 namespace test_support {
 
@@ -45,7 +46,7 @@ class HeadlessGame : public ::testing::Test {
   // "other.mid" and "0.wav" to "31.wav", "43.wav".
   void UseSoundFolder() {
     folder = std::make_unique<TempProgramFolder>("shell");
-    const std::vector<uint8_t> midi = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 0, 96};
+    const std::vector<uint8_t> midi = test_support::TinyMidi();
     folder->Write("sound/dolor.mid", midi);
     folder->Write("sound/other.mid", midi);
     for (int i = 0; i < 32; ++i) folder->Write("sound/" + std::to_string(i) + ".wav", Wav());

@@ -7,6 +7,7 @@
 #include "shell/headless_game.h"
 #include "shell/sound.h"
 #include "support/bmp_writer.h"
+#include "support/tiny_midi.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ class TownMenu : public test_support::HeadlessScreen {
  protected:
   void SetUp() override {
     HeadlessScreen::SetUp();
-    folder->Write("sound/viento.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 0, 0, 96});
+    folder->Write("sound/viento.mid", test_support::TinyMidi());
     folder->Write("pic/town.bmp", test_support::Bmp24(320, 240, [](int32_t, int32_t) {
                     return test_support::RgbTriple{90, 70, 50};
                   }));
