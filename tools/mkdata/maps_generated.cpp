@@ -329,6 +329,17 @@ Generated Layout(const std::string& name, int stairs) {
     g.Enemies[size_t(k)] = {int16_t(free[at].X), int16_t(free[at].Y), kind, -1};
     free.erase(free.begin() + std::ptrdiff_t(at));
   }
+
+  // Each stair stands in an alcove of its own, open only towards its stand, so that it is
+  // seen from there. Built last, so that the draws above place everything as before.
+  for (const Stair& s : g.Stairs) {
+    const int x = s.Object.X, y = s.Object.Y;
+    g.Cells(x, y, kFloorLayer) = look.Floor;
+    g.Cells(x, y, kCeilingLayer) = OpenAbove(name) ? kNoCell : look.Ceiling;
+    for (int side = 0; side < 4; ++side) g.Cells(x, y, kWallLayer + side) = look.Wall;
+    g.Cells(x, y, kWallLayer + (s.Side + 2) % 4) = kNoCell;
+    g.Cells(s.Stand.X, s.Stand.Y, kWallLayer + s.Side) = kNoCell;
+  }
   return g;
 }
 
