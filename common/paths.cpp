@@ -32,6 +32,15 @@ const fs::path& ExecutableFolder() {
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+}  // namespace
+
+std::string FoldedCase(std::string name) {
+  for (char& c : name) c = FoldCase(c);
+  return name;
+}
+
+namespace {
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -29,6 +29,9 @@ std::string WithShownPaths(std::string_view message);
 // the player: the folder looked for, and where the build writes a sample installation.
 std::string MissingInstallationMessage();
 
+// The name with A-Z turned into a-z, as the case-insensitive lookup compares names.
+std::string FoldedCase(std::string name);
+
 bool GameFileExists(std::string_view gamePath);
 // Deleting a missing file is not an error.
 void DeleteGameFile(std::string_view gamePath);

@@ -22,13 +22,6 @@ namespace {
 constexpr const char* kSaveFolder = "\\dat\\save\\";
 constexpr const char* kNamesFile = "names";
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-std::string Folded(std::string s) {
-  for (char& c : s) c = FoldCase(c);
-  return s;
-}
-
 std::string StagedFolder(int16_t page) {
   return kSaveFolder + std::string(".save0") + std::to_string(page) + ".staged";
 }
@@ -160,7 +153,7 @@ SaveFolderListing::SaveFolderListing() {
     if (ec) break;
     if (!it->is_regular_file(ec)) continue;
     std::string name = it->path().filename().string();
-    std::string key = Folded(name);
+    std::string key = FoldedCase(name);
     auto [pos, added] = files_.emplace(std::move(key), name);
     // Of names that differ only in case the first by byte order, as the path lookup does.
     if (!added && name < pos->second) pos->second = std::move(name);
@@ -168,7 +161,7 @@ SaveFolderListing::SaveFolderListing() {
 }
 
 std::string SaveFolderListing::Find(const std::string& name) const {
-  auto it = files_.find(Folded(name));
+  auto it = files_.find(FoldedCase(name));
   return it == files_.end() ? std::string() : kSaveFolder + it->second;
 }
 
