@@ -9,11 +9,11 @@
 #include "common/config_record.h"
 #include "common/data_error.h"
 #include "common/paths.h"
+#include "game/game_driver.h"
+#include "game/start_dialog.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/backend.h"
 #include "platform/sdl/sdl_backend.h"
-#include "shell/game_driver.h"
-#include "shell/start_dialog.h"
 
 namespace {
 

@@ -5,23 +5,23 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/area_music.h"
 #include "battle/battle_records.h"
 #include "battle/field_magic.h"
 #include "battle/spells.h"
 #include "common/data_error.h"
 #include "common/numbers.h"
 #include "common/random.h"
-#include "dungeon/wandering_enemies.h"
 #include "shell/display.h"
 #include "shell/drawing.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
+#include "shell/game_over.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/sound.h"
-#include "shell/title_screen.h"
 #include "shell/view3d.h"
+#include "world/areas.h"
+#include "world/map_enemies.h"
 
 BattleStateType OrdinaryBattle;
 BattleStateType* ActiveBattle = &OrdinaryBattle;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/enemy_record.h"
 #include "battle/magic_circle.h"
+#include "world/enemy_record.h"
 
 // An enemy shot or a player shot; the sprite is 32 x 32 with (X, Y) its top-left.
 struct BattleShot {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/enemy_record.h"
 #include "shell/data_tables.h"
+#include "world/enemy_record.h"
 
 inline constexpr uint8_t kNothingWorn = 99;
 inline constexpr int16_t kMoveAttack = 39;

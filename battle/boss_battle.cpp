@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/area_music.h"
 #include "battle/battle_records.h"
 #include "common/numbers.h"
 #include "common/random.h"
-#include "dungeon/map_state.h"
 #include "shell/display.h"
 #include "shell/drawing.h"
 #include "shell/flags.h"
@@ -18,6 +16,8 @@
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "shell/view3d.h"
+#include "world/areas.h"
+#include "world/map_state.h"
 
 BattleStateType BossBattleState;
 std::array<EnemyRecord, kBossSlotCount> BossEnemyData{};

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "battle/battle.h"
-#include "battle/enemy_record.h"
+#include "world/enemy_record.h"
 
 // One enemy slot of a boss battle.
 struct BossSlot {

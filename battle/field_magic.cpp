@@ -8,8 +8,6 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/random.h"
-#include "dungeon/map_files.h"
-#include "dungeon/wandering_enemies.h"
 #include "platform/gfx/surface.h"
 #include "shell/data_tables.h"
 #include "shell/drawing.h"
@@ -20,6 +18,8 @@
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "shell/wipes.h"
+#include "world/map_enemies.h"
+#include "world/map_files.h"
 
 std::array<FieldShot, kFieldShotPool> FieldShots{};
 int16_t FieldEffectKind = 255;

@@ -4,18 +4,18 @@
 
 #include <vector>
 
-#include "battle/area_music.h"
 #include "battle/battle_records.h"
 #include "common/numbers.h"
 #include "shell/display.h"
 #include "shell/drawing.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
+#include "shell/game_over.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/sound.h"
-#include "shell/title_screen.h"
 #include "shell/view3d.h"
+#include "world/areas.h"
 
 uint8_t TutorialBattleStep = 0;
 int16_t TutorialBattleStepTimer = 0;

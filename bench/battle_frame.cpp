@@ -18,9 +18,9 @@
 #include "shell/drawing.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
-#include "shell/game_data.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "world/game_data.h"
 
 namespace {
 

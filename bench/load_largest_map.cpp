@@ -15,14 +15,15 @@
 
 #include "common/config_record.h"
 #include "common/paths.h"
-#include "dungeon/map_files.h"
 #include "dungeon/map_loader.h"
-#include "dungeon/object_models.h"
 #include "platform/headless/headless_backend.h"
 #include "shell/display.h"
 #include "shell/flags.h"
-#include "shell/game_data.h"
 #include "shell/game_state.h"
+#include "shell/object_models.h"
+#include "world/game_data.h"
+#include "world/map_files.h"
+#include "world/new_game.h"
 
 namespace fs = std::filesystem;
 

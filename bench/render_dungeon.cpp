@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "common/paths.h"
-#include "dungeon/map_files.h"
 #include "shell/display.h"
 #include "shell/view3d.h"
 #include "tests/support/scene_files.h"
+#include "world/map_files.h"
 
 namespace fs = std::filesystem;
 

@@ -12,10 +12,10 @@
 
 #include "common/config_record.h"
 #include "common/paths.h"
+#include "game/game_driver.h"
 #include "platform/headless/headless_backend.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
-#include "shell/game_driver.h"
 
 namespace fs = std::filesystem;
 

@@ -7,9 +7,7 @@
 #include "common/numbers.h"
 #include "common/random.h"
 #include "dungeon/map_events.h"
-#include "dungeon/map_files.h"
 #include "dungeon/map_loader.h"
-#include "dungeon/map_state.h"
 #include "dungeon/wandering_enemies.h"
 #include "platform/host/backend.h"
 #include "shell/display.h"
@@ -23,6 +21,8 @@
 #include "shell/view3d.h"
 #include "shell/wipes.h"
 #include "town/item_bag.h"
+#include "world/map_files.h"
+#include "world/map_state.h"
 
 float CameraPosX = 0;
 float CameraPosZ = 0;

@@ -9,24 +9,25 @@
 
 #include "common/numbers.h"
 #include "dungeon/exploration.h"
-#include "dungeon/map_files.h"
 #include "dungeon/map_loader.h"
-#include "dungeon/map_state.h"
-#include "dungeon/message_window.h"
-#include "dungeon/object_models.h"
 #include "dungeon/puzzles.h"
 #include "dungeon/story_scenes.h"
 #include "shell/display.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
+#include "shell/game_over.h"
 #include "shell/game_state.h"
 #include "shell/gauges.h"
 #include "shell/input.h"
+#include "shell/object_models.h"
 #include "shell/sound.h"
-#include "shell/title_screen.h"
 #include "shell/view3d.h"
 #include "shell/wipes.h"
 #include "town/acquisition.h"
+#include "world/event_frames.h"
+#include "world/map_files.h"
+#include "world/map_state.h"
+#include "world/message_window.h"
 
 namespace {
 
@@ -272,27 +273,6 @@ void RemoveEventObject(int16_t k) {
     r.Present = 0;
   }
   MapState.EventObjectFlags[size_t(k)] = 0;
-}
-
-void DrawPlain3DFrame() {
-  ClearScreen();
-  Viewport.Clear(rm::kClearTarget | rm::kClearDepth | rm::kClearDirty);
-  Viewport.Render(SceneFrame);
-  RMDevice.Update();
-}
-
-void DrawAnimationFrame() {
-  DrawPlain3DFrame();
-  DrawStatusGauges();
-  DrawOverlay();
-  PresentFrame();
-}
-
-void EndEventFrame() {
-  DrawStatusGauges();
-  DrawOverlay();
-  PresentFrame();
-  DoEvents();
 }
 
 void RunMapEvent(uint8_t event) {

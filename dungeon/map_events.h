@@ -13,14 +13,6 @@ void RunMapEvent(uint8_t event);
 // Takes event object 0-31 off the map: lifted out of sight when present, its flag cleared.
 void RemoveEventObject(int16_t object);
 
-// The live 3D view without the sky backdrop: cleared screen and viewport, the scene
-// rendered. The scene's rotations do not advance.
-void DrawPlain3DFrame();
-// A plain 3D frame, the gauges and the overlay, presented.
-void DrawAnimationFrame();
-// The end of a frame of the event screens: gauges, overlay, PresentFrame and a yield.
-void EndEventFrame();
-
 // A script argument the game's arrays cannot take; RunMapEvent ends the script on it.
 class ScriptArgumentError : public std::runtime_error {
  public:

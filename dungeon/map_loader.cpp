@@ -5,42 +5,30 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/area_music.h"
-#include "battle/enemy_record.h"
 #include "common/config_record.h"
 #include "common/data_error.h"
 #include "common/numbers.h"
 #include "common/random.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_events.h"
-#include "dungeon/map_files.h"
-#include "dungeon/map_state.h"
-#include "dungeon/object_models.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/data_tables.h"
 #include "shell/display.h"
 #include "shell/drawing.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "shell/object_models.h"
 #include "shell/sound.h"
-#include "shell/title_screen.h"
 #include "shell/view3d.h"
+#include "world/areas.h"
+#include "world/enemy_record.h"
+#include "world/map_files.h"
+#include "world/map_state.h"
 
 namespace {
 
 constexpr uint8_t kChestRecord = 31;
 constexpr int kWaterObject = 30;
-
-const AreaStyle kAreaStyles[] = {
-    {'0', "grave.mid", true, 1, 1, 0.8f},        {'1', "cave.mid", true, 0.5f, 1, 1},
-    {'2', "biblioteca.mid", true, 1, 0.5f, 1},   {'3', "templo.mid", true, 1, 1, 0.8f},
-    {'4', "sanctuary.mid", true, 0.8f, 1, 0.8f}, {'5', "", true, 1, 0.5f, 0.5f},
-    {'6', "divined_terror.mid", false, 0, 0, 0}, {'9', "ruin.mid", true, 1, 0.5f, 0.5f},
-    {'a', "mine.mid", true, 1, 0.8f, 0.8f},      {'b', "mine.mid", true, 1, 0.8f, 0.8f},
-    {'c', "water.mid", true, 0.5f, 0.5f, 1},     {'d', "water.mid", true, 0.5f, 0.5f, 1},
-};
-
-char AreaCodeOf(const std::string& name) { return name.empty() ? '\0' : name[0]; }
 
 bool OneOf(const std::string& name, std::initializer_list<const char*> names) {
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
@@ -219,24 +207,6 @@ void FindRoom() {
 }
 
 }  // namespace
-
-const AreaStyle* AreaStyleOf(char areaCode) {
-  for (const AreaStyle& s : kAreaStyles)
-    if (s.Code == areaCode) return &s;
-  return nullptr;
-}
-
-int16_t AreaIndexOf(const std::string& name, int16_t current) {
-  static const std::string kCodes = "0123456789abcd";
-  static const int16_t kIndexes[] = {-1, 1, 3, 5, 6, 7, 7, -2, -2, 9, 10, 11, 12, 13};
-  const size_t at = kCodes.find(AreaCodeOf(name));
-  if (name.empty() || at == std::string::npos || kIndexes[at] == -2) return current;
-  if (kIndexes[at] >= 0) return kIndexes[at];
-  int n = 0;
-  for (size_t i = 1; i < 3 && i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
-    n = n * 10 + (name[i] - '0');
-  return n < 13 ? 0 : n <= 23 ? 2 : 4;
-}
 
 std::string BackdropOf(const std::string& name) {
   if (OneOf(name, {"300.map", "301.map", "302.map", "305.map", "306.map", "307.map", "308.map",

@@ -2,8 +2,6 @@
 #include "dungeon/puzzles.h"
 
 #include "dungeon/map_events.h"
-#include "dungeon/map_files.h"
-#include "dungeon/message_window.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
 #include "shell/game_state.h"
@@ -11,6 +9,8 @@
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "shell/view3d.h"
+#include "world/map_files.h"
+#include "world/message_window.h"
 
 namespace {
 

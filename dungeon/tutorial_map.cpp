@@ -13,7 +13,8 @@
 #include "shell/input.h"
 #include "shell/wipes.h"
 #include "town/item_bag.h"
-#include "town/talk_text.h"
+#include "world/event_frames.h"
+#include "world/talk_text.h"
 
 int16_t TutorialInputCooldown = 0;
 uint8_t TutorialMapStep = 0;

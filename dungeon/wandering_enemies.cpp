@@ -4,12 +4,10 @@
 #include "common/numbers.h"
 #include "common/random.h"
 #include "dungeon/exploration.h"
-#include "dungeon/map_files.h"
 #include "shell/flags.h"
 #include "shell/game_state.h"
 #include "shell/view3d.h"
-
-std::array<WanderingEnemy, kWanderingEnemies> MapEnemies;
+#include "world/map_files.h"
 
 namespace {
 

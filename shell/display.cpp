@@ -10,11 +10,11 @@
 
 #include "common/config_record.h"
 #include "common/paths.h"
-#include "dungeon/object_models.h"
 #include "platform/host/backend.h"
 #include "shell/drawing.h"
 #include "shell/frame_end.h"
 #include "shell/journal_index.h"
+#include "shell/object_models.h"
 #include "shell/sound.h"
 
 gfx::Surface ScalerSurface;

@@ -135,9 +135,3 @@ extern GameStateType GameState;
 std::vector<uint8_t> GameStateFileBytes(const GameStateType& state);
 // Reads a record from the start of the bytes; a short file throws DataError naming it.
 GameStateType ParseGameState(std::vector<uint8_t> bytes, const std::string& fileName);
-
-// A new game from the title: everything but the fields a new game leaves alone is reset.
-void InitNewGame();
-// The second round after a clear-data page has been loaded: keeps the upgrades, titles
-// (switched off) and achievements of the cleared game.
-void InitNewGamePlus();

@@ -1,6 +1,7 @@
 // The 3D half of the display set-up and shutdown, and the rendered view with its snapshot.
 #include "shell/view3d.h"
 
+#include "common/paths.h"
 #include "shell/display.h"
 #include "shell/drawing.h"
 
@@ -75,4 +76,18 @@ void Render3DView() {
     CreatePictureSurface(1, kViewWidth, kViewHeight);
   }
   gfx::Blit(PictureSlot[1], 0, 0, BackBuffer, {0, 0, kViewWidth, kViewHeight}, false);
+}
+
+rm::Mesh LoadModel(const std::string& mesh, const std::string& texture, bool blackClear) {
+  rm::Mesh model = RMEngine.CreateMeshBuilder();
+  if (!mesh.empty()) model.Load(GamePath("\\dat\\x\\" + mesh));
+  if (!texture.empty()) {
+    rm::Texture skin = RMEngine.LoadTexture(GamePath("\\dat\\x\\texture\\" + texture));
+    if (blackClear) {
+      skin.SetDecalTransparentColor(0, 0, 0);
+      skin.SetDecalTransparency(true);
+    }
+    model.SetTexture(skin);
+  }
+  return model;
 }

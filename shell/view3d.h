@@ -1,6 +1,8 @@
 #pragma once
 // The 3D objects of the game: the engine, the device on the back buffer, the viewport,
 // the camera rig and its two lights, and the frame slots that a map's scene fills.
+#include <string>
+
 #include "common/array2.h"
 #include "platform/rm/rm.h"
 
@@ -30,3 +32,7 @@ extern std::array<rm::Frame, 12> EnemyFrames;
 // seen through the same eye and lit as the first one: CameraFrame is re-parented under
 // SceneFrame keeping its placement, and AmbientLight is added to SceneFrame.
 void AttachViewToScene();
+
+// A new mesh builder of RMEngine loaded from the named mesh, with its own texture loaded,
+// made black clear when asked and set on it. A missing file throws DataError naming it.
+rm::Mesh LoadModel(const std::string& mesh, const std::string& texture, bool blackClear);

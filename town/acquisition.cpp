@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "dungeon/message_window.h"
 #include "shell/data_tables.h"
 #include "shell/display.h"
 #include "shell/drawing.h"
@@ -16,8 +15,9 @@
 #include "shell/gauges.h"
 #include "shell/input.h"
 #include "shell/sound.h"
-#include "town/bag_grid.h"
-#include "town/talk_text.h"
+#include "world/bag_grid.h"
+#include "world/message_window.h"
+#include "world/talk_text.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/sound.h"
-#include "shell/station.h"
 #include "shell/talk_table.h"
 #include "shell/wipes.h"
-#include "town/bag_grid.h"
+#include "town/facility_windows.h"
 #include "town/shop_common.h"
-#include "town/talk_text.h"
+#include "world/bag_grid.h"
+#include "world/talk_text.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "shell/gauges.h"
 #include "shell/input.h"
 #include "shell/sound.h"
-#include "town/bag_grid.h"
 #include "town/item_use.h"
 #include "town/notebook.h"
+#include "world/bag_grid.h"
 
 namespace {
 

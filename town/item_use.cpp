@@ -14,8 +14,8 @@
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "shell/wipes.h"
-#include "town/bag_grid.h"
 #include "town/item_bag.h"
+#include "world/bag_grid.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "shell/clear_results.h"
 #include "shell/data_tables.h"
 #include "shell/display.h"
 #include "shell/drawing.h"
@@ -12,6 +11,7 @@
 #include "shell/frame_end.h"
 #include "shell/input.h"
 #include "shell/sound.h"
+#include "town/clear_results.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include "shell/frame_end.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
-#include "shell/journal.h"
 #include "shell/journal_index.h"
+#include "town/journal_pages.h"
 #include "town/notebook.h"
+#include "world/journal.h"
 
 namespace {
 

@@ -10,15 +10,22 @@
 #include "shell/flags.h"
 #include "shell/frame_end.h"
 #include "shell/input.h"
-#include "shell/journal.h"
 #include "shell/sound.h"
-#include "shell/staff_roll.h"
-#include "shell/station.h"
 #include "shell/wipes.h"
+#include "town/facility_windows.h"
 #include "town/notebook.h"
-#include "town/talk_text.h"
+#include "town/staff_roll.h"
+#include "world/journal.h"
+#include "world/talk_text.h"
 
 namespace {
+
+void FillScreen(uint8_t r, uint8_t g, uint8_t b) { FillRect(r, g, b, 0, 0, 320, 240); }
+
+void PlayChoiceSound() {
+  LoadSound("43.wav", 30);
+  PlaySound(30);
+}
 
 constexpr int kMedals = 6;
 constexpr int16_t kClearCount = 6;
@@ -168,4 +175,51 @@ void ShowEndingReport() {
 
   WipeOutFrom3D();
   RunStaffRoll();
+}
+
+uint8_t ChooseOpening() {
+  static const char* const kLabels[2] = {"オープニングを見る", "オープニングを飛ばす"};
+  ClearHotspots();
+  SetHotspot(96, 96, 128, 16, 0);
+  SetHotspot(96, 112, 128, 16, 1);
+  GlideCursorTo(160, 104);
+  ResumeFlag = 0;
+  PlaySound(0);
+
+  while (QuitToTitle != -1) {
+    PollMouse();
+    FillScreen(0, 0, 0);
+    for (int entry = 0; entry < 2; ++entry) {
+      DrawWindow(96, int16_t(96 + 16 * entry), 128, 16, 0);
+      DrawTextWhite(98, int16_t(98 + 16 * entry), kLabels[entry]);
+    }
+    const uint8_t hovered = HoveredHotspot;
+    if (hovered <= 1) {
+      DrawWindow(96, int16_t(96 + 16 * hovered), 128, 16, 1);
+      DrawTextWhite(98, int16_t(98 + 16 * hovered), kLabels[hovered]);
+      if (LeftClicked == 1) return hovered;
+    }
+    if (RightClicked == 1) {
+      PlaySound(2);
+      ResumeFlag = -1;  // the next title comes without its intro
+      return 255;
+    }
+    DrawOverlay();
+    PresentFrame();
+    DoEvents();
+  }
+  return 0;
+}
+
+void StartNewGame() {
+  const uint8_t choice = ChooseOpening();
+  if (choice == 1) {
+    PlayChoiceSound();
+    return;
+  }
+  if (choice == 255) QuitToTitle = -1;
+  if (QuitToTitle == -1) return;
+  PlayChoiceSound();
+  StopMusic();
+  PlayOpening();
 }

@@ -1,10 +1,16 @@
 #pragma once
 // The prologue of a new game and the ending report, told with the talk-text engine.
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "shell/game_state.h"
 
+// The opening choice after a new game or a second-round start; plays the opening when
+// asked for.
+void StartNewGame();
+// 0 view the opening, 1 skip it, 255 cancelled (right click).
+uint8_t ChooseOpening();
 // The prologue, played when the player chooses to see the opening.
 void PlayOpening();
 // The closing texts, the report of the medals and the staff roll; ends with QuitToTitle -1.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "town/bag_grid.h"
+#include "world/bag_grid.h"
 
 // The coin box: a window at (224, 168) with the coin icon and the text at (240, 170). It is
 // 88 wide, not 80: five-digit coins with a four-digit charge ("99999 -5000") need it.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "town/bag_grid.h"
+#include "world/bag_grid.h"
 
 // Runs until a right click or QuitToTitle.
 void RunStorageScreen();

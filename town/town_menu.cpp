@@ -10,8 +10,8 @@
 #include "shell/gauges.h"
 #include "shell/input.h"
 #include "shell/sound.h"
-#include "shell/station.h"
 #include "shell/wipes.h"
+#include "town/facility_windows.h"
 #include "town/item_bag.h"
 #include "town/storage.h"
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "battle/battle.h"
-#include "battle/enemy_record.h"
 #include "common/random.h"
 #include "platform/audio/recording_device.h"
 #include "shell/data_tables.h"
@@ -18,6 +17,7 @@
 #include "support/bmp_writer.h"
 #include "support/installation_fixture.h"
 #include "support/tiny_midi.h"
+#include "world/enemy_record.h"
 
 namespace battle_test {
 

@@ -1,5 +1,5 @@
 // The enemy kind and enemy attack file forms and the reading rule of "Data012.dlq".
-#include "battle/enemy_record.h"
+#include "world/enemy_record.h"
 
 #include <gtest/gtest.h>
 

@@ -10,16 +10,16 @@
 #include "battle/circle_strokes.h"
 #include "battle/magic_circle.h"
 #include "common/random.h"
-#include "dungeon/map_files.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/data_tables.h"
 #include "shell/flags.h"
-#include "shell/game_data.h"
 #include "shell/game_state.h"
 #include "shell/gauges.h"
 #include "shell/headless_game.h"
 #include "shell/input.h"
 #include "support/golden_png.h"
+#include "world/game_data.h"
+#include "world/map_files.h"
 
 namespace {
 

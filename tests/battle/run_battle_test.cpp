@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 
-#include "battle/area_music.h"
 #include "battle/battle.h"
 #include "battle_fixture.h"
 #include "dungeon/wandering_enemies.h"
@@ -12,6 +11,7 @@
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/view3d.h"
+#include "world/areas.h"
 
 namespace battle_test {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "common/random.h"
 #include "dungeon/exploration.h"
-#include "dungeon/map_files.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/flags.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "world/map_files.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "dungeon/map_events.h"
-#include "dungeon/map_files.h"
-#include "dungeon/map_state.h"
 #include "shell/data_tables.h"
 #include "shell/gauges.h"
 #include "shell/headless_game.h"
 #include "shell/view3d.h"
 #include "support/bmp_writer.h"
+#include "world/map_files.h"
+#include "world/map_state.h"
 
 namespace test_support {
 

@@ -7,9 +7,9 @@
 #include "common/paths.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_events_fixture.h"
-#include "dungeon/map_state.h"
-#include "dungeon/object_models.h"
-#include "shell/game_data.h"
+#include "shell/object_models.h"
+#include "world/game_data.h"
+#include "world/map_state.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "common/data_error.h"
 #include "common/paths.h"
-#include "dungeon/map_files.h"
-#include "dungeon/object_models.h"
+#include "shell/object_models.h"
 #include "shell/view3d.h"
 #include "tests/support/scene_files.h"
+#include "world/map_files.h"
 
 namespace fs = std::filesystem;
 

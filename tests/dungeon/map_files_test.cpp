@@ -1,5 +1,5 @@
 // Map files, enemy placement files and the names that cell codes give.
-#include "dungeon/map_files.h"
+#include "world/map_files.h"
 
 #include <gtest/gtest.h>
 

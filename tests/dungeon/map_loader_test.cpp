@@ -11,15 +11,16 @@
 #include "common/data_error.h"
 #include "common/random.h"
 #include "dungeon/exploration.h"
-#include "dungeon/map_files.h"
-#include "dungeon/map_state.h"
-#include "dungeon/object_models.h"
 #include "dungeon/wandering_enemies.h"
+#include "game/title_screen.h"
 #include "shell/data_tables.h"
-#include "shell/game_data.h"
 #include "shell/headless_game.h"
-#include "shell/title_screen.h"
+#include "shell/object_models.h"
 #include "shell/view3d.h"
+#include "world/areas.h"
+#include "world/game_data.h"
+#include "world/map_files.h"
+#include "world/map_state.h"
 
 namespace {
 

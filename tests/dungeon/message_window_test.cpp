@@ -1,11 +1,11 @@
 // The message window over the 3D view, the choice prompts and the object slide.
-#include "dungeon/message_window.h"
+#include "world/message_window.h"
 
 #include <gtest/gtest.h>
 
 #include "dungeon/map_events_fixture.h"
 #include "support/golden_png.h"
-#include "town/talk_text.h"
+#include "world/talk_text.h"
 
 namespace {
 

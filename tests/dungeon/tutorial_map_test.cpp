@@ -10,7 +10,7 @@
 #include "dungeon/wandering_enemies.h"
 #include "shell/flags.h"
 #include "shell/input.h"
-#include "town/talk_text.h"
+#include "world/talk_text.h"
 
 namespace {
 

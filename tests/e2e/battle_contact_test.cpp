@@ -9,8 +9,8 @@
 #include "common/record_io.h"
 #include "driver_run.h"
 #include "dungeon/wandering_enemies.h"
-#include "shell/journal.h"
 #include "shell/view3d.h"
+#include "world/journal.h"
 
 namespace driver_test {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/enemy_record.h"
 #include "common/paths.h"
 #include "installation_files.h"
+#include "world/enemy_record.h"
 
 namespace {
 

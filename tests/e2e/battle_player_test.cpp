@@ -9,11 +9,12 @@
 #include "driver_run.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_events.h"
-#include "dungeon/map_files.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/story_scenes.h"
 #include "dungeon/wandering_enemies.h"
 #include "sword_player.h"
+#include "world/map_files.h"
+#include "world/new_game.h"
 
 namespace driver_test {
 namespace {

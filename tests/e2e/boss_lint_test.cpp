@@ -20,6 +20,7 @@
 #include "installation_files.h"
 #include "platform/gfx/surface.h"
 #include "sword_player.h"
+#include "world/new_game.h"
 
 namespace driver_test {
 namespace {

@@ -6,11 +6,12 @@
 
 #include "driver_run.h"
 #include "dungeon/exploration.h"
-#include "dungeon/map_files.h"
 #include "dungeon/map_loader.h"
-#include "dungeon/map_state.h"
-#include "dungeon/object_models.h"
+#include "shell/object_models.h"
 #include "support/golden_png.h"
+#include "world/map_files.h"
+#include "world/map_state.h"
+#include "world/new_game.h"
 
 namespace driver_test {
 namespace {

@@ -6,11 +6,11 @@
 #include "common/record_io.h"
 #include "driver_run.h"
 #include "dungeon/exploration.h"
-#include "dungeon/map_files.h"
-#include "dungeon/map_state.h"
 #include "dungeon/wandering_enemies.h"
-#include "shell/journal.h"
 #include "support/golden_png.h"
+#include "world/journal.h"
+#include "world/map_files.h"
+#include "world/map_state.h"
 
 namespace driver_test {
 namespace {

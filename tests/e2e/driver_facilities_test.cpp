@@ -11,7 +11,8 @@
 #include "town/shop.h"
 #include "town/smith.h"
 #include "town/storage.h"
-#include "town/talk_text.h"
+#include "world/new_game.h"
+#include "world/talk_text.h"
 
 namespace driver_test {
 namespace {

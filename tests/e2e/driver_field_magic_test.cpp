@@ -6,10 +6,10 @@
 #include "battle/field_magic.h"
 #include "battle/magic_circle.h"
 #include "driver_run.h"
-#include "dungeon/map_files.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/data_tables.h"
+#include "world/map_files.h"
 
 namespace driver_test {
 namespace {

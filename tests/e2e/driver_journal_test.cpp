@@ -4,11 +4,14 @@
 
 #include "common/record_io.h"
 #include "driver_run.h"
-#include "dungeon/map_state.h"
+#include "game/continue_screen.h"
 #include "shell/data_tables.h"
-#include "shell/journal.h"
 #include "support/golden_png.h"
 #include "support/savable_state.h"
+#include "town/journal_pages.h"
+#include "world/areas.h"
+#include "world/journal.h"
+#include "world/map_state.h"
 
 namespace driver_test {
 namespace {

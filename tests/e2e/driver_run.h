@@ -19,13 +19,12 @@
 
 #include "common/config_record.h"
 #include "dungeon/tutorial_map.h"
+#include "game/game_driver.h"
 #include "platform/headless/headless_backend.h"
 #include "shell/display.h"
 #include "shell/drawing.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
-#include "shell/game_data.h"
-#include "shell/game_driver.h"
 #include "shell/game_state.h"
 #include "shell/gauges.h"
 #include "shell/input.h"
@@ -33,6 +32,7 @@
 #include "shell/sound.h"
 #include "support/installation_fixture.h"
 #include "support/process_state.h"
+#include "world/game_data.h"
 
 namespace driver_test {
 

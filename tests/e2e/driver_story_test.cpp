@@ -14,7 +14,6 @@
 #include "driver_run.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_events.h"
-#include "dungeon/map_files.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/story_scenes.h"
 #include "dungeon/wandering_enemies.h"
@@ -22,6 +21,7 @@
 #include "story_pages.h"
 #include "support/golden_png.h"
 #include "sword_player.h"
+#include "world/map_files.h"
 
 namespace driver_test {
 namespace {

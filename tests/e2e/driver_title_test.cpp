@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "driver_run.h"
+#include "game/title_screen.h"
 #include "platform/headless/input_script.h"
+#include "shell/game_over.h"
 #include "shell/sound.h"
-#include "shell/title_screen.h"
 
 namespace driver_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "common/record_io.h"
 #include "driver_run.h"
-#include "shell/journal.h"
+#include "world/journal.h"
 
 namespace driver_test {
 namespace {

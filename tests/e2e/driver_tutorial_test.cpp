@@ -7,11 +7,11 @@
 #include "battle/tutorial_battle.h"
 #include "driver_run.h"
 #include "dungeon/exploration.h"
-#include "dungeon/map_files.h"
 #include "dungeon/tutorial_map.h"
 #include "dungeon/wandering_enemies.h"
 #include "platform/gfx/surface.h"
 #include "support/golden_png.h"
+#include "world/map_files.h"
 
 namespace driver_test {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/enemy_record.h"
 #include "common/record_io.h"
-#include "dungeon/map_files.h"
+#include "world/enemy_record.h"
+#include "world/map_files.h"
 
 namespace installation_files {
 

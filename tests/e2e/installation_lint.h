@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "battle/enemy_record.h"
 #include "common/paths.h"
 #include "common/record_io.h"
-#include "dungeon/map_files.h"
+#include "world/enemy_record.h"
+#include "world/map_files.h"
 
 namespace installation_lint {
 

@@ -16,22 +16,23 @@
 #include <string>
 #include <vector>
 
-#include "battle/enemy_record.h"
 #include "common/config_record.h"
 #include "common/paths.h"
 #include "common/record_io.h"
 #include "common/text_codec.h"
-#include "dungeon/map_files.h"
 #include "dungeon/map_loader.h"
-#include "dungeon/object_models.h"
 #include "platform/gfx/surface.h"
 #include "shell/data_tables.h"
-#include "shell/game_data.h"
-#include "shell/journal.h"
+#include "shell/object_models.h"
 #include "shell/talk_table.h"
-#include "town/bag_grid.h"
 #include "town/bar.h"
 #include "town/opening.h"
+#include "world/areas.h"
+#include "world/bag_grid.h"
+#include "world/enemy_record.h"
+#include "world/game_data.h"
+#include "world/journal.h"
+#include "world/map_files.h"
 
 namespace {
 namespace fs = std::filesystem;

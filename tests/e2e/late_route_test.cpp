@@ -4,8 +4,9 @@
 #include <array>
 
 #include "shell/game_state.h"
-#include "shell/journal.h"
 #include "story_player.h"
+#include "world/journal.h"
+#include "world/new_game.h"
 
 namespace driver_test {
 namespace {

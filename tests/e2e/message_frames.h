@@ -6,7 +6,7 @@
 #include "platform/gfx/surface.h"
 #include "shell/display.h"
 #include "shell/drawing.h"
-#include "town/talk_text.h"
+#include "world/talk_text.h"
 
 namespace driver_test {
 

@@ -5,10 +5,12 @@
 #include "driver_run.h"
 #include "platform/gfx/surface.h"
 #include "shell/data_tables.h"
-#include "shell/journal.h"
 #include "support/golden_png.h"
 #include "support/savable_state.h"
+#include "town/journal_pages.h"
 #include "town/notebook.h"
+#include "world/journal.h"
+#include "world/new_game.h"
 
 namespace driver_test {
 namespace {

@@ -2,11 +2,12 @@
 #include <algorithm>
 
 #include "driver_run.h"
-#include "shell/journal.h"
+#include "game/continue_screen.h"
 #include "support/golden_png.h"
 #include "support/savable_state.h"
 #include "town/opening.h"
-#include "town/talk_text.h"
+#include "world/journal.h"
+#include "world/talk_text.h"
 
 namespace driver_test {
 namespace {

@@ -10,16 +10,16 @@
 #include "battle/tutorial_battle.h"
 #include "driver_run.h"
 #include "dungeon/exploration.h"
-#include "dungeon/map_files.h"
 #include "dungeon/tutorial_map.h"
+#include "game/station.h"
 #include "shell/game_state.h"
-#include "shell/journal.h"
-#include "shell/station.h"
 #include "story_player.h"
 #include "support/golden_png.h"
-#include "town/bag_grid.h"
 #include "town/notebook.h"
 #include "tutorial_fighter.h"
+#include "world/bag_grid.h"
+#include "world/journal.h"
+#include "world/map_files.h"
 
 namespace driver_test {
 namespace {

@@ -13,11 +13,12 @@
 #include "platform/gfx/surface.h"
 #include "replay_tool.h"
 #include "shell/game_state.h"
-#include "shell/journal.h"
 #include "shell/journal_index.h"
 #include "support/golden_png.h"
 #include "support/installation_fixture.h"
 #include "support/savable_state.h"
+#include "world/areas.h"
+#include "world/journal.h"
 
 namespace {
 

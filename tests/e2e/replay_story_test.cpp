@@ -23,11 +23,11 @@
 #include "driver_run.h"
 #include "platform/gfx/surface.h"
 #include "replay_tool.h"
-#include "shell/journal.h"
 #include "shell/view3d.h"
 #include "story_pages.h"
 #include "support/golden_png.h"
 #include "sword_player.h"
+#include "world/journal.h"
 
 namespace driver_test {
 namespace {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "dungeon/exploration.h"
-#include "dungeon/map_files.h"
 #include "dungeon/wandering_enemies.h"
 #include "platform/gfx/surface.h"
 #include "shell/game_state.h"
 #include "sword_player.h"
 #include "tutorial_fighter.h"
+#include "world/map_files.h"
 
 namespace driver_test {
 

@@ -18,6 +18,7 @@
 #include "support/golden_png.h"
 #include "support/installation_fixture.h"
 #include "support/tiny_midi.h"
+#include "world/journal_index_load.h"
 
 namespace {
 

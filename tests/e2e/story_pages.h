@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "common/record_io.h"
-#include "dungeon/map_files.h"
 #include "platform/gfx/surface.h"
 #include "shell/game_state.h"
-#include "shell/journal.h"
 #include "shell/journal_index.h"
 #include "support/installation_fixture.h"
 #include "support/savable_state.h"
+#include "world/areas.h"
+#include "world/journal.h"
+#include "world/map_files.h"
 
 namespace driver_test {
 

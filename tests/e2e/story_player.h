@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "dungeon/exploration.h"
-#include "dungeon/map_files.h"
 #include "dungeon/wandering_enemies.h"
+#include "game/station.h"
 #include "route_player.h"
 #include "shell/data_tables.h"
 #include "shell/game_state.h"
 #include "shell/journal_index.h"
-#include "shell/station.h"
 #include "story_pages.h"
 #include "support/golden_png.h"
-#include "town/bag_grid.h"
 #include "town/notebook.h"
 #include "town/smith.h"
+#include "world/bag_grid.h"
+#include "world/map_files.h"
 
 namespace driver_test {
 

@@ -12,14 +12,15 @@
 #include "driver_run.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_loader.h"
-#include "dungeon/object_models.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/drawing.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
+#include "shell/object_models.h"
 #include "shell/sound.h"
 #include "support/golden_png.h"
 #include "tutorial_fighter.h"
+#include "world/new_game.h"
 
 namespace driver_test {
 namespace {

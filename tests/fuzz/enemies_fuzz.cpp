@@ -1,6 +1,6 @@
 // The enemy kinds: the first byte picks the kind, the rest is the file.
-#include "battle/enemy_record.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "world/enemy_record.h"
 
 TOLVANE_FUZZ_TARGET {
   if (size == 0) return 0;

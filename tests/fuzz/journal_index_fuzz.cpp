@@ -1,7 +1,8 @@
 // The journal index and the texts the page screens show from it.
-#include "shell/journal.h"
 #include "shell/journal_index.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "world/areas.h"
+#include "world/journal.h"
 
 TOLVANE_FUZZ_TARGET {
   fuzz::Read([&] {

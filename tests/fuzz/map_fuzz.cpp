@@ -1,6 +1,6 @@
 // Map files: the cells and the event records.
-#include "dungeon/map_files.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "world/map_files.h"
 
 TOLVANE_FUZZ_TARGET {
   fuzz::Read([&] {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "dungeon/map_state.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "world/map_state.h"
 
 TOLVANE_FUZZ_TARGET {
   fuzz::Read([&] {

@@ -1,6 +1,6 @@
 // Enemy placement files beside the maps.
-#include "dungeon/map_files.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "world/map_files.h"
 
 TOLVANE_FUZZ_TARGET {
   fuzz::Read([&] { ParseEnemyPlacements(fuzz::Bytes(data, size), "000.mape"); });

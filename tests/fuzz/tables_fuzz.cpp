@@ -1,7 +1,7 @@
 // The data tables: every table type reads the same bytes.
-#include "battle/enemy_record.h"
 #include "shell/data_tables.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "world/enemy_record.h"
 
 namespace {
 

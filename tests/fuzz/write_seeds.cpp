@@ -7,9 +7,9 @@
 
 #include "common/config_record.h"
 #include "common/record_io.h"
-#include "dungeon/map_state.h"
 #include "shell/game_state.h"
 #include "shell/journal_index.h"
+#include "world/map_state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The clear results: titles awarded, collection count, clear time, and a screen that
 // only "EXIT" leaves.
-#include "shell/clear_results.h"
+#include "town/clear_results.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // LoadGameData on a small installation in a temporary program folder.
-#include "shell/game_data.h"
+#include "world/game_data.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/enemy_record.h"
 #include "common/data_error.h"
 #include "common/paths.h"
 #include "common/record_io.h"
@@ -17,13 +16,15 @@
 #include "shell/data_tables.h"
 #include "shell/drawing.h"
 #include "shell/game_state.h"
-#include "shell/journal.h"
 #include "shell/journal_index.h"
 #include "shell/sound.h"
 #include "shell/talk_table.h"
 #include "support/bmp_writer.h"
 #include "support/installation_fixture.h"
 #include "support/savable_state.h"
+#include "world/enemy_record.h"
+#include "world/journal.h"
+#include "world/journal_index_load.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "shell/game_state.h"
 #include "shell/journal_index.h"
 #include "support/installation_fixture.h"
-#include "town/bag_grid.h"
+#include "world/bag_grid.h"
+#include "world/new_game.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "support/installation_fixture.h"
 #include "support/process_state.h"
 #include "support/tiny_midi.h"
+#include "world/journal_index_load.h"
 
 namespace test_support {
 

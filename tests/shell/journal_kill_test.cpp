@@ -15,14 +15,15 @@
 #include <fstream>
 #include <map>
 
-#include "dungeon/map_state.h"
 #include "shell/data_tables.h"
 #include "shell/input.h"
-#include "shell/journal.h"
 #include "shell/journal_index.h"
-#include "shell/save_folder.h"
 #include "support/installation_fixture.h"
 #include "support/savable_state.h"
+#include "world/journal.h"
+#include "world/journal_index_load.h"
+#include "world/map_state.h"
+#include "world/save_folder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Journal pages on disk: the slot mirror, writing a page (and a write that fails), and
 // checking a page before it is loaded.
-#include "shell/journal.h"
+#include "world/journal.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 #include "shell/journal_index.h"
 #include "support/installation_fixture.h"
 #include "support/savable_state.h"
+#include "town/journal_pages.h"
+#include "world/areas.h"
 
 namespace {
 

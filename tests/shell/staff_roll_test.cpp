@@ -1,6 +1,6 @@
 // The staff roll: every frame shows consecutive rows of the picture, and a right click at
 // the very end does not reach below its last row.
-#include "shell/staff_roll.h"
+#include "town/staff_roll.h"
 
 #include <gtest/gtest.h>
 

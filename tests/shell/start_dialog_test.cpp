@@ -1,4 +1,4 @@
-#include "shell/start_dialog.h"
+#include "game/start_dialog.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,11 +1,12 @@
 // The station screen and the facility animations.
-#include "shell/station.h"
+#include "game/station.h"
 
 #include <gtest/gtest.h>
 
 #include "shell/drawing.h"
 #include "shell/headless_game.h"
 #include "support/bmp_writer.h"
+#include "town/facility_windows.h"
 
 namespace {
 

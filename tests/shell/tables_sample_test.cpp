@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "battle/enemy_record.h"
 #include "common/paths.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/backend.h"
 #include "shell/data_tables.h"
-#include "shell/game_data.h"
 #include "shell/journal_index.h"
 #include "shell/talk_table.h"
 #include "support/installation_fixture.h"
+#include "world/enemy_record.h"
+#include "world/game_data.h"
 
 namespace {
 

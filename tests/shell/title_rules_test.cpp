@@ -1,7 +1,8 @@
 // The title's pure rules: the area names of the ticker and the intro's fade.
 #include <gtest/gtest.h>
 
-#include "shell/title_screen.h"
+#include "game/title_screen.h"
+#include "world/areas.h"
 
 namespace {
 

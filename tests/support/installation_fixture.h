@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/enemy_record.h"
 #include "common/paths.h"
 #include "shell/data_tables.h"
 #include "shell/talk_table.h"
+#include "world/enemy_record.h"
 
 namespace test_support {
 

@@ -7,7 +7,6 @@
 #include "battle/magic_circle.h"
 #include "battle/tutorial_battle.h"
 #include "dungeon/exploration.h"
-#include "dungeon/map_state.h"
 #include "dungeon/tutorial_map.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/display.h"
@@ -18,6 +17,7 @@
 #include "shell/input.h"
 #include "shell/journal_index.h"
 #include "shell/sound.h"
+#include "world/map_state.h"
 
 namespace test_support {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dungeon/map_state.h"
 #include "shell/game_state.h"
+#include "world/map_state.h"
 
 namespace test_support {
 

@@ -7,7 +7,7 @@
 #include "shell/display.h"
 #include "shell/drawing.h"
 #include "shell/game_state.h"
-#include "town/bag_grid.h"
+#include "world/bag_grid.h"
 
 namespace {
 

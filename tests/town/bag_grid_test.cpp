@@ -1,5 +1,5 @@
 // Item codes, the fit rule, first fit, and what DrawBag draws.
-#include "town/bag_grid.h"
+#include "world/bag_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,8 @@
 #include "e2e/driver_run.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
-#include "town/bag_grid.h"
+#include "world/bag_grid.h"
+#include "world/new_game.h"
 
 namespace bag_test {
 

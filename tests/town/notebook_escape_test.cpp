@@ -9,8 +9,8 @@
 #include "battle/circle_strokes.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_loader.h"
-#include "dungeon/object_models.h"
 #include "shell/data_tables.h"
+#include "shell/object_models.h"
 
 namespace {
 

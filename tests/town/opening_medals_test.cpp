@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "shell/journal.h"
 #include "town/opening.h"
+#include "world/journal.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include "e2e/driver_run.h"
 #include "e2e/message_frames.h"
 #include "shell/talk_table.h"
-#include "town/bag_grid.h"
 #include "town/bar.h"
+#include "world/bag_grid.h"
+#include "world/new_game.h"
 
 namespace driver_test {
 namespace {

@@ -7,7 +7,7 @@
 #include "shell/game_state.h"
 #include "shell/talk_table.h"
 #include "support/installation_fixture.h"
-#include "town/bag_grid.h"
+#include "world/bag_grid.h"
 
 namespace facility_test {
 

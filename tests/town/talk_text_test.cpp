@@ -1,5 +1,5 @@
 // The talk-text engine: splitting, typing, and the click and key handling of ShowTalk.
-#include "town/talk_text.h"
+#include "world/talk_text.h"
 
 #include <gtest/gtest.h>
 

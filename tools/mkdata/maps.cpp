@@ -20,9 +20,9 @@
 #include <set>
 #include <sstream>
 
-#include "dungeon/map_files.h"
 #include "tools/mkdata/mkdata.h"
 #include "tools/mkdata/tables_json.h"
+#include "world/map_files.h"
 
 namespace mkdata {
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/data_error.h"
-#include "dungeon/map_files.h"
 #include "tools/mkdata/mkdata.h"
 #include "tools/mkdata/tables_json.h"
+#include "world/map_files.h"
 
 namespace mkdata {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/enemy_record.h"
 #include "shell/data_tables.h"
 #include "tools/mkdata/mkdata.h"
 #include "tools/mkdata/tables_json.h"
+#include "world/enemy_record.h"
 
 namespace mkdata {
 namespace {

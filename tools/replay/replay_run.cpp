@@ -7,8 +7,8 @@
 #include "common/data_error.h"
 #include "common/paths.h"
 #include "common/random.h"
+#include "game/game_driver.h"
 #include "platform/headless/headless_backend.h"
-#include "shell/game_driver.h"
 #include "tools/replay/replay.h"
 
 int RunReplay(const ReplayOptions& options) {

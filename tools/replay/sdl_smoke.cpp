@@ -20,6 +20,7 @@
 #include "shell/journal_index.h"
 #include "shell/sound.h"
 #include "tools/replay/replay.h"
+#include "world/journal_index_load.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The message window, the choice prompts and the object slide.
-#include "dungeon/message_window.h"
+#include "world/message_window.h"
 
-#include "dungeon/map_events.h"
-#include "dungeon/map_files.h"
 #include "shell/display.h"
 #include "shell/drawing.h"
 #include "shell/flags.h"
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "shell/view3d.h"
-#include "town/talk_text.h"
+#include "world/event_frames.h"
+#include "world/map_files.h"
+#include "world/talk_text.h"
 
 namespace {
 

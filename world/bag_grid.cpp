@@ -1,4 +1,4 @@
-#include "town/bag_grid.h"
+#include "world/bag_grid.h"
 
 #include <algorithm>
 #include <string>

@@ -1,17 +1,18 @@
-#include "shell/game_data.h"
+#include "world/game_data.h"
 
 #include <string>
 
-#include "battle/enemy_record.h"
 #include "common/random.h"
 #include "shell/data_tables.h"
 #include "shell/drawing.h"
 #include "shell/frame_end.h"
 #include "shell/game_state.h"
 #include "shell/journal_index.h"
-#include "shell/save_folder.h"
 #include "shell/sound.h"
 #include "shell/talk_table.h"
+#include "world/enemy_record.h"
+#include "world/journal_index_load.h"
+#include "world/save_folder.h"
 
 void ReadDataTables() {
   ReadWeaponTable();

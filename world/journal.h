@@ -3,7 +3,6 @@
 // the whole GameState and a slot of map-state files; slot 5 is the working slot of the
 // game in progress, slots 0-3 belong to pages 0-3, slot 4 is only ever deleted.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,33 +31,6 @@ bool CopyMapStatesNoKill(int16_t destination, int16_t source, std::string* error
 // completed at its next load or the next start; an index that cannot be written is only
 // noted, since the next start takes its rows from the page files.
 void SaveJournalPage(int16_t page);
-// The continue screen: 0 a page was loaded into GameState, 255 cancelled. A page's box is
-// 64, 40 + 48 x page, 192 x 48; its "level:" stands at x 204, right of the longest
-// location text, which it would overlap at 192.
-inline constexpr int16_t kContinueLevelX = 204;
-uint8_t RunContinueScreen();
-// A continue-screen page's texts from the journal index: page, chapter, location, level.
-void DrawContinuePageTexts(int page);
-// The page screen after the ending that writes clear data; returns on a right click.
-void RunClearJournalScreen();
-// -1 overwrite, 0 cancel.
-int16_t ConfirmClearJournalOverwrite(int16_t page);
-
-// What the page-writing screens share (the clear-journal screen and the notebook's
-// journal tab). A page row: box 16, 56 + 32 x page, 160 x 32 with its level and location
-// lines; code2Location, when given, stands for location code 2's text.
-void DrawJournalPageRow(int page, uint8_t level, const char* code2Location = nullptr);
-// A page row's first line: "2/4page", ten blanks, "level:12".
-std::string JournalPageRowLine(int page, int32_t level);
-// The overwrite question at the cursor (regions 9 and 10) over what drawBehind draws,
-// with the page rows; regions 0-8 are inactive meanwhile. -1 overwrite, 0 cancel.
-int16_t AskJournalOverwrite(int16_t page, const std::function<void()>& drawBehind,
-                            const char* code2Location = nullptr);
-// A left click on page row `page`: the current or an empty page is written at once with
-// "37.wav", any other after `confirm` agreed (sound 2 when it did not); after a question
-// nothing is hovered and regions 9 and 10 are inactive.
-void WriteJournalPageOnClick(int16_t page, const std::function<int16_t(int16_t)>& confirm);
-
 // The pure rules of the page screens.
 // "\dat\save\save0" & page & ".dlq".
 std::string JournalPageFile(int page);
@@ -66,12 +38,11 @@ std::string JournalPageFile(int page);
 std::string MapStateFile(const std::string& baseName, int slot);
 // The 714 base names of the slot operations, area characters outer, numbers inner.
 const std::vector<std::string>& MapStateNames();
-// From the first character of a map name: "t" 7, "a"-"d" 10-13, a digit its value.
-int16_t LocationCodeOf(const std::string& mapName);
 // The mean of the four skill levels, halves to even; 0 in clear data (stage 6).
 int32_t JournalLevelOf(const GameStateType& state);
-// "location:..." by LocationCode, "" for a code with no text.
-std::string JournalLocationText(int16_t code);
+// The "location:..." text of page 0-3's row of JournalIndex; code2Location, when given,
+// stands for location code 2's text.
+std::string JournalPageLocationText(int page, const char* code2Location = nullptr);
 // "chapterN...." by StoryStage (255 the empty page's dashes), "" for any other value.
 std::string JournalChapterText(uint8_t chapter);
 

@@ -1,6 +1,6 @@
 // The game driver: set-up, then the title loop and, inside it, the town loop for the
 // whole life of the program. Every screen unwinds back here through the control flags.
-#include "shell/game_driver.h"
+#include "game/game_driver.h"
 
 #include <string>
 
@@ -8,24 +8,28 @@
 #include "common/random.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_loader.h"
-#include "dungeon/object_models.h"
 #include "dungeon/tutorial_map.h"
+#include "game/continue_screen.h"
+#include "game/station.h"
+#include "game/title_screen.h"
 #include "shell/display.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
-#include "shell/game_data.h"
 #include "shell/game_state.h"
 #include "shell/gauges.h"
 #include "shell/input.h"
-#include "shell/journal.h"
+#include "shell/object_models.h"
 #include "shell/sound.h"
-#include "shell/station.h"
-#include "shell/title_screen.h"
 #include "shell/wipes.h"
 #include "town/bar.h"
+#include "town/opening.h"
 #include "town/shop.h"
 #include "town/smith.h"
 #include "town/town_menu.h"
+#include "world/areas.h"
+#include "world/game_data.h"
+#include "world/journal.h"
+#include "world/new_game.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
-// The station screen and the facility animations.
-#include "shell/station.h"
+#include "game/station.h"
 
 #include "shell/drawing.h"
 #include "shell/flags.h"
@@ -7,11 +6,10 @@
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/wipes.h"
-#include "town/talk_text.h"
+#include "town/facility_windows.h"
 
 namespace {
 
-constexpr int kAnimationFrames = 4;
 constexpr uint8_t kWarpRegion = 3;
 constexpr int16_t kWarpResult = 3;
 constexpr int16_t kCancelled = 255;
@@ -25,43 +23,6 @@ void DrawEntry(int16_t x, int16_t y, const std::string& label, uint8_t level) {
 }
 
 }  // namespace
-
-void AnimateKeeperPicture(uint8_t open) {
-  for (int i = 0; i < kAnimationFrames && QuitToTitle != -1; ++i) {
-    PollMouse();
-    DrawBackground();
-    DrawWindow(0, 192, 320, 48, 0);
-    for (int k = 0; k < 18; ++k) {
-      if (open != 0) {
-        DrawPicture(3, 16, float(64 + 8 * k), 0, float(8 * k), 96, float(2 * i));
-      } else {
-        DrawPicture(3, 16, float(64 + 8 * k + 2 * i), 0, float(8 * k + 2 * i), 96,
-                    float(8 - 2 * i));
-      }
-    }
-    DrawOverlay();
-    PresentFrame();
-  }
-}
-
-void AnimateWindowsOpen(int16_t showPicture, int16_t message) {
-  for (int i = 0; i < kAnimationFrames && QuitToTitle != -1; ++i) {
-    PollMouse();
-    DrawBackground();
-    if (showPicture == -1) DrawPicture(3, 16, 64, 0, 0, 96, 128);
-    if (message == 100) {
-      DrawWindow(0, 192, 320, 48, 0);
-    } else if (message >= 0 && message <= 99) {
-      DrawTalkPanel(message);
-    }
-    for (const Hotspot& h : HotspotTable) {
-      if (h.Active == 0) continue;
-      DrawWindow(h.X, int16_t(h.Y + 6 - 2 * i), h.W, int16_t(h.H - 12 + 4 * i), 0);
-    }
-    DrawOverlay();
-    PresentFrame();
-  }
-}
 
 std::vector<StationEntry> StationEntries(uint8_t stationCode) {
   std::vector<StationEntry> entries = {{"蛇の道入り口", 0}};

@@ -8,6 +8,7 @@
 
 #include "common/array2.h"
 #include "platform/rm/rm.h"
+#include "shell/view3d.h"
 
 // One cell is 4 world units; cell (X, Y) is centred on (4X, 0, 4Y).
 inline constexpr float kCellSize = 4.0f;
@@ -111,9 +112,6 @@ CellModelNames FloorModelNames(uint8_t code);
 CellModelNames CeilingModelNames(uint8_t code);
 CellModelNames WallModelNames(uint8_t code);
 
-// A new mesh builder of RMEngine loaded from the named mesh, with its own texture loaded,
-// made black clear when asked and set on it. A missing file throws DataError naming it.
-rm::Mesh LoadModel(const std::string& mesh, const std::string& texture, bool blackClear);
 inline rm::Mesh LoadCellModel(const CellModelNames& names) {
   return LoadModel(names.Mesh, names.Texture, names.BlackClear);
 }

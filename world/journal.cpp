@@ -1,6 +1,6 @@
 // Journal pages on disk: the page files, the map-state slots, writing a page, and reading
 // and checking one before it is loaded.
-#include "shell/journal.h"
+#include "world/journal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,11 +10,12 @@
 #include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_io.h"
-#include "dungeon/map_state.h"
 #include "shell/data_tables.h"
 #include "shell/input.h"
 #include "shell/journal_index.h"
-#include "shell/save_folder.h"
+#include "world/areas.h"
+#include "world/map_state.h"
+#include "world/save_folder.h"
 
 namespace {
 
@@ -129,26 +130,6 @@ bool CopyMapStatesNoKill(int16_t destination, int16_t source, std::string* error
   return MirrorSlot(destination, source, error);
 }
 
-int16_t LocationCodeOf(const std::string& mapName) {
-  const char c = mapName.empty() ? '\0' : mapName[0];
-  switch (c) {
-    case 't':
-      return 7;
-    case 'a':
-      return 10;
-    case 'b':
-      return 11;
-    case 'c':
-      return 12;
-    case 'd':
-      return 13;
-    default:
-      break;
-  }
-  // The numeric value of the character; anything that is no digit counts as 0.
-  return (c >= '0' && c <= '9') ? int16_t(c - '0') : 0;
-}
-
 int32_t JournalLevelOf(const GameStateType& state) {
   if (state.StoryStage == 6) return 0;
   int32_t sum = 0;
@@ -156,17 +137,10 @@ int32_t JournalLevelOf(const GameStateType& state) {
   return CLng(double(sum) / 4.0);
 }
 
-std::string JournalLocationText(int16_t code) {
-  static const char* const kTexts[14] = {
-      "location:蛇の道",     "location:王の霊廟",      "location:王立図書院跡",
-      "location:神殿",       "location:封印の聖域",    "location:？？？",
-      "location:魔導研究所", "location:錆びついた街",  "location:クリアデータ",
-      "location:居住区跡",   "location:炭鉱跡",        "location:炭鉱跡 下層",
-      "location:地下水脈",   "location:地下水脈 下層",
-  };
-  if (code >= 0 && code <= 13) return kTexts[code];
-  if (code == 255) return "location:データなし";
-  return "";
+std::string JournalPageLocationText(int page, const char* code2Location) {
+  const int16_t code = JournalIndex.JournalPageLocations[page];
+  if (code == 2 && code2Location) return code2Location;
+  return JournalLocationText(code);
 }
 
 std::string JournalChapterText(uint8_t chapter) {

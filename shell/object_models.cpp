@@ -1,6 +1,5 @@
-#include "dungeon/object_models.h"
+#include "shell/object_models.h"
 
-#include "dungeon/map_files.h"
 #include "shell/view3d.h"
 
 std::array<rm::Mesh, kObjectKinds> ObjectMeshes;

@@ -1,11 +1,11 @@
-#include "shell/start_dialog.h"
+#include "game/start_dialog.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "common/config_record.h"
-#include "shell/game_driver.h"
+#include "game/game_driver.h"
 
 StartDialogServicesType StartDialogServices{
     [] { RunGame(); },

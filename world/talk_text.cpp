@@ -1,5 +1,5 @@
 // The talk-text engine.
-#include "town/talk_text.h"
+#include "world/talk_text.h"
 
 #include "common/data_error.h"
 #include "common/text_codec.h"

@@ -1,4 +1,4 @@
-#include "battle/enemy_record.h"
+#include "world/enemy_record.h"
 
 #include "common/data_error.h"
 #include "common/record_io.h"

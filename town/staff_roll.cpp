@@ -1,16 +1,17 @@
 // The staff roll: "roll.bmp" (320 x 900) rises in from the bottom, then scrolls up.
-#include "shell/staff_roll.h"
+#include "town/staff_roll.h"
 
 #include <algorithm>
 
-#include "shell/clear_results.h"
 #include "shell/drawing.h"
 #include "shell/flags.h"
 #include "shell/frame_end.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
-#include "shell/journal.h"
 #include "shell/sound.h"
+#include "town/clear_results.h"
+#include "town/journal_pages.h"
+#include "world/journal.h"
 
 namespace {
 

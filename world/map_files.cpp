@@ -1,4 +1,4 @@
-#include "dungeon/map_files.h"
+#include "world/map_files.h"
 
 #include "common/paths.h"
 #include "common/record_io.h"
@@ -68,18 +68,4 @@ CellModelNames WallModelNames(uint8_t code) {
   if (units == 0) names.Texture = "wall" + std::to_string(code / 10) + ".bmp";
   if (units >= 1 && units <= 4) names.Texture = "wall" + std::to_string(code / 10) + "_lng.bmp";
   return names;
-}
-
-rm::Mesh LoadModel(const std::string& mesh, const std::string& texture, bool blackClear) {
-  rm::Mesh model = RMEngine.CreateMeshBuilder();
-  if (!mesh.empty()) model.Load(GamePath("\\dat\\x\\" + mesh));
-  if (!texture.empty()) {
-    rm::Texture skin = RMEngine.LoadTexture(GamePath("\\dat\\x\\texture\\" + texture));
-    if (blackClear) {
-      skin.SetDecalTransparentColor(0, 0, 0);
-      skin.SetDecalTransparency(true);
-    }
-    model.SetTexture(skin);
-  }
-  return model;
 }

@@ -1,4 +1,4 @@
-#include "shell/save_folder.h"
+#include "world/save_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 
 #include "common/data_error.h"
 #include "common/paths.h"
-#include "dungeon/map_state.h"
-#include "shell/journal.h"
+#include "world/journal.h"
+#include "world/map_state.h"
 
 namespace fs = std::filesystem;
 

@@ -1,13 +1,13 @@
-#include "dungeon/map_state.h"
+#include "world/map_state.h"
 
 #include <cstdlib>
 
 #include "common/data_error.h"
 #include "common/paths.h"
 #include "common/record_io.h"
-#include "dungeon/map_files.h"
 #include "shell/drawing.h"
 #include "shell/game_state.h"
+#include "world/map_files.h"
 
 MapStateType MapState;
 

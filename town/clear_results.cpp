@@ -1,5 +1,5 @@
 // The clear results screen and the awarding of the titles.
-#include "shell/clear_results.h"
+#include "town/clear_results.h"
 
 #include <array>
 

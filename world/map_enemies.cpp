@@ -1,0 +1,3 @@
+#include "world/map_enemies.h"
+
+std::array<WanderingEnemy, kWanderingEnemies> MapEnemies;
