@@ -6,6 +6,10 @@
 set -euo pipefail
 root=${2:?source folder}
 cd "$root"
+# The tracked sources; outside a clone, every source under the top folders but the builds'.
+mapfile -t sources < <(git ls-files '*.h' '*.cpp' 2>/dev/null ||
+  find . -path './build*' -prune -o \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||')
+[ "${#sources[@]}" -gt 0 ] || { echo "include_layers: no sources found under $root" >&2; exit 1; }
 awk '
   FNR == NR {
     sub(/#.*/, "")
@@ -63,4 +67,4 @@ awk '
     } while (changed)
   }
   END { exit bad }
-' docs/layers.txt $(git ls-files '*.h' '*.cpp' 2>/dev/null || find . -name '*.h' -o -name '*.cpp')
+' docs/layers.txt "${sources[@]}"
