@@ -1,6 +1,6 @@
 #pragma once
 // The event-script interpreter: the 25 command slots of a MapEvents record, run from the
-// first to the last, and the animation frames its commands and scenes draw.
+// first to the last.
 #include <cstdint>
 #include <stdexcept>
 #include <string>

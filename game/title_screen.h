@@ -1,6 +1,5 @@
 #pragma once
-// The title screen with its intro, the game-over sequence, the opening choice and the
-// area display names for the ticker.
+// The title screen with its intro.
 #include <cstdint>
 #include <string>
 
