@@ -100,9 +100,9 @@ class SwordPlayer : public DriverRun {
   }
 
   // True while the loop of an ordinary or a boss battle runs, its victory panel included.
-  static bool InBattle() { return RunningBattle != RunningBattleKind::None; }
-  static bool InOrdinaryBattle() { return RunningBattle == RunningBattleKind::Ordinary; }
-  static bool InBossBattle() { return RunningBattle == RunningBattleKind::Boss; }
+  static bool InBattle() { return InOrdinaryBattle() || InBossBattle(); }
+  static bool InOrdinaryBattle() { return Battles.Ordinary(); }
+  static bool InBossBattle() { return BattleWatch::Boss(); }
 
   // One frame's input in the battle running (nothing outside one): the results panels
   // clicked through; a shot about to act met with the shield; otherwise the sword charged
