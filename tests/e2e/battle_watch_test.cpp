@@ -10,7 +10,6 @@
 #include "battle/battle_records.h"
 #include "battle/boss_battle.h"
 #include "driver_run.h"
-#include "dungeon/exploration.h"
 #include "dungeon/map_loader.h"
 #include "dungeon/wandering_enemies.h"
 #include "sword_player.h"
@@ -60,13 +59,7 @@ class BattleWatchRun : public SwordPlayer {
   void ContactBattle(const std::function<void()>& equip) {
     RunScreen(
         [&] {
-          InitNewGame();
-          GameState.StoryStage = 1;
-          GameState.PlayerTileX = 9;
-          GameState.PlayerTileY = 17;
-          GameState.PlayerFacing = 3;
-          LoadMap("000.map");
-          InitExploration();
+          NewCharacterOn("000.map", 9, 17, 3);
           if (equip) equip();
           ExpectWatched(Seen::Ordinary, [] { RunContactBattle(3); });
         },
