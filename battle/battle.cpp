@@ -26,7 +26,6 @@
 BattleStateType OrdinaryBattle;
 BattleStateType* ActiveBattle = &OrdinaryBattle;
 const BattleHooks* ActiveBattleHooks = &kOrdinaryBattleHooks;
-RunningBattleKind RunningBattle = RunningBattleKind::None;
 
 int16_t CircleVertexCount = 0;
 float CirclePrevCursorX = 0, CirclePrevCursorY = 0;
@@ -104,7 +103,6 @@ int16_t RunBattle(uint8_t kind) {
     return 2;
   }
   BattleStateType& b = Battle();
-  RunningBattle = RunningBattleKind::Ordinary;
   SetUpBattle(kind);
   ShiftMapEnemies(-100);
   Render3DView();
@@ -168,7 +166,6 @@ int16_t RunBattle(uint8_t kind) {
   EndBattleEffects();
   ShiftMapEnemies(10);
   PlayAreaMusic(GameState.CurrentMapName);
-  RunningBattle = RunningBattleKind::None;
   return result;
 }
 

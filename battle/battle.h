@@ -154,10 +154,6 @@ inline constexpr BattleHooks kOrdinaryBattleHooks{};
 extern const BattleHooks* ActiveBattleHooks;
 inline const BattleHooks& Hooks() { return *ActiveBattleHooks; }
 
-// The battle whose loop is running, for what must know whether a battle is on screen.
-enum class RunningBattleKind : uint8_t { None, Ordinary, Boss };
-extern RunningBattleKind RunningBattle;
-
 // The magic circle being drawn, one set for every kind of battle.
 extern int16_t CircleVertexCount;  // the next entry of CircleVertices to write
 extern float CirclePrevCursorX, CirclePrevCursorY;

@@ -209,8 +209,6 @@ void BossSetUpBattle(uint8_t& kind) {
 int16_t RunBossBattle(uint8_t& kind) {
   BattleStateType* const previous = ActiveBattle;
   BattleStateType& b = BossBattleState;
-  const RunningBattleKind outer = RunningBattle;
-  RunningBattle = RunningBattleKind::Boss;
   BossSetUpBattle(kind);
   ShiftActiveMapEnemies(-10);
   Render3DView();
@@ -280,7 +278,6 @@ int16_t RunBossBattle(uint8_t& kind) {
   LoadPictureToSurface(8, "hmap" + std::to_string(GameState.AreaIndex) + ".bmp", 0, 0, 120, 144);
   RedrawAutomap();
   ActiveBattle = previous;
-  RunningBattle = outer;
   return result;
 }
 

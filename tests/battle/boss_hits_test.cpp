@@ -394,9 +394,7 @@ TEST_F(BossTest, TheEdgeEscapesOnlyFromTheQueen) {
 // One frame of the loop: the slots draw first, then the variant. Kind 2: the waits of the
 // set-up, slot 0's choice and move, then the target of the frame.
 TEST_F(BossTest, TheVariantDrawsAfterEverySlot) {
-  std::vector<RunningBattleKind> running;
-  machine->OnFrame = [&running](int32_t n, const gfx::Surface&) {
-    running.push_back(RunningBattle);
+  machine->OnFrame = [](int32_t n, const gfx::Surface&) {
     if (n == 2) QuitToTitle = -1;
   };
   ScriptRnd({0.0f, 0.0f, 0.0f, 0.5f, 0.25f, 0.7f});
@@ -408,9 +406,6 @@ TEST_F(BossTest, TheVariantDrawsAfterEverySlot) {
   EXPECT_FLOAT_EQ(Slot(0).TargetY, 54);
   EXPECT_EQ(BossSlots.TargetSlot, 1);
   EXPECT_EQ(ActiveBattle, &OrdinaryBattle);
-  // The loop says it runs on every frame it presents, and no longer once it is over.
-  EXPECT_EQ(running, std::vector<RunningBattleKind>(2, RunningBattleKind::Boss));
-  EXPECT_EQ(RunningBattle, RunningBattleKind::None);
 }
 
 }  // namespace

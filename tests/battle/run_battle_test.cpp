@@ -100,12 +100,6 @@ TEST_F(RunBattleTest, AShotThatHitsThePlayerWithoutArmourLosesTheBattle) {
 }
 
 TEST_F(RunBattleTest, EdgeClicksEscapeAndTheEnemyFramesStayLow) {
-  std::vector<RunningBattleKind> running;
-  const auto player = machine->OnFrame;
-  machine->OnFrame = [&running, player](int32_t n, const gfx::Surface& f) {
-    running.push_back(RunningBattle);
-    player(n, f);
-  };
   MapEnemies[3].Active = -1;
   EnemyFrames[3] = RMEngine.CreateFrame(SceneFrame);
   EnemyFrames[3].SetPosition(SceneFrame, 12, 0.5f, 20);
@@ -116,9 +110,6 @@ TEST_F(RunBattleTest, EdgeClicksEscapeAndTheEnemyFramesStayLow) {
   EXPECT_EQ(GameState.EscapeCount, 1);
   EXPECT_FLOAT_EQ(EnemyFrames[3].GetPosition(SceneFrame).y, 0.5f - 90);
   EXPECT_EQ(presented, 12);  // the white frame, then frames until the fourth press
-  // The loop says it runs on every frame it presents, and no longer once it is over.
-  EXPECT_EQ(running, std::vector<RunningBattleKind>(12, RunningBattleKind::Ordinary));
-  EXPECT_EQ(RunningBattle, RunningBattleKind::None);
 }
 
 TEST_F(RunBattleTest, TheBattleRunsOnItsOwnStateAfterAnotherInstance) {

@@ -21,17 +21,6 @@ namespace {
 
 class BattlePlayer : public SwordPlayer {
  public:
-  // A new game's character standing on (x, y) of the map facing f.
-  static void NewCharacterOn(const std::string& map, uint8_t x, uint8_t y, uint8_t f) {
-    InitNewGame();
-    GameStateType& g = GameState;
-    g.StoryStage = 1;
-    g.PlayerTileX = x;
-    g.PlayerTileY = y;
-    g.PlayerFacing = f;
-    LoadMap(map);
-    InitExploration();
-  }
   // The bot plays every frame a battle runs (`frames` counts them); messages outside
   // battles are clicked on.
   void FightAll() {

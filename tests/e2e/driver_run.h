@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_watch.h"
 #include "common/config_record.h"
 #include "dungeon/tutorial_map.h"
 #include "game/game_driver.h"
@@ -111,6 +112,7 @@ class DriverRun : public ::testing::Test {
     machine->OnFrame = [this](int32_t n, const gfx::Surface& picture) { OnFrame(n, picture); };
     host::UseBackend(std::move(backend));
     test_support::ResetProcessState();
+    Battles.Reset();
   }
   void TearDown() override {
     host::UseBackend(nullptr);
@@ -293,6 +295,7 @@ class DriverRun : public ::testing::Test {
   void OnFrame(int32_t n, const gfx::Surface& picture) {
     frame_ = n;
     current_ = &picture;
+    Battles.Observe();
     // One action of the player a frame; waits and checks around it take no frame.
     bool acted = false;
     while (!steps_.empty() && !(acted && steps_.front().Input) && steps_.front().Ready()) {

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "battle/boss_battle.h"
 #include "driver_run.h"
+#include "dungeon/exploration.h"
+#include "dungeon/map_loader.h"
 
 namespace driver_test {
 
@@ -26,6 +29,18 @@ class SwordPlayer : public DriverRun {
     g.ArmourDurability[15] = 170;
     g.SkillLevel = {100, 100, 0, 100};
     g.TitleState[3] = 2;
+  }
+
+  // A new game's character standing on (x, y) of the map facing f.
+  static void NewCharacterOn(const std::string& map, uint8_t x, uint8_t y, uint8_t f) {
+    InitNewGame();
+    GameStateType& g = GameState;
+    g.StoryStage = 1;
+    g.PlayerTileX = x;
+    g.PlayerTileY = y;
+    g.PlayerFacing = f;
+    LoadMap(map);
+    InitExploration();
   }
 
   // The slot the player swings at: slot 0, or in the two-head battles the head still up.
@@ -100,9 +115,9 @@ class SwordPlayer : public DriverRun {
   }
 
   // True while the loop of an ordinary or a boss battle runs, its victory panel included.
-  static bool InBattle() { return RunningBattle != RunningBattleKind::None; }
-  static bool InOrdinaryBattle() { return RunningBattle == RunningBattleKind::Ordinary; }
-  static bool InBossBattle() { return RunningBattle == RunningBattleKind::Boss; }
+  static bool InBattle() { return InOrdinaryBattle() || InBossBattle(); }
+  static bool InOrdinaryBattle() { return Battles.Ordinary(); }
+  static bool InBossBattle() { return BattleWatch::Boss(); }
 
   // One frame's input in the battle running (nothing outside one): the results panels
   // clicked through; a shot about to act met with the shield; otherwise the sword charged

@@ -59,7 +59,6 @@ inline void ResetProcessState() {
   ElementAura = {};
   ActiveBattle = &OrdinaryBattle;
   ActiveBattleHooks = &kOrdinaryBattleHooks;
-  RunningBattle = RunningBattleKind::None;
   TutorialBattleState = BattleStateType{};
   TutorialBattleStep = 0;
   TutorialBattleStepTimer = 0;
