@@ -13,6 +13,7 @@
 #include "driver_run.h"
 #include "dungeon/exploration.h"
 #include "dungeon/map_loader.h"
+#include "world/new_game.h"
 
 namespace driver_test {
 
