@@ -17,6 +17,7 @@
 #include "shell/sound.h"
 #include "shell/view3d.h"
 #include "world/areas.h"
+#include "world/backdrops.h"
 #include "world/map_state.h"
 
 BattleStateType BossBattleState;
@@ -276,6 +277,8 @@ int16_t RunBossBattle(uint8_t& kind) {
   PlayAreaMusic(GameState.CurrentMapName);
   CreatePictureSurface(8, 120, 144);
   LoadPictureToSurface(8, "hmap" + std::to_string(GameState.AreaIndex) + ".bmp", 0, 0, 120, 144);
+  // The parts' pictures took slots 6-10: the map's backdrop comes back too.
+  LoadBackdrop(GameState.CurrentMapName);
   RedrawAutomap();
   ActiveBattle = previous;
   return result;

@@ -21,6 +21,7 @@
 #include "shell/view3d.h"
 #include "shell/wipes.h"
 #include "town/item_bag.h"
+#include "world/backdrops.h"
 #include "world/map_files.h"
 #include "world/map_state.h"
 

@@ -21,6 +21,7 @@
 #include "shell/sound.h"
 #include "shell/view3d.h"
 #include "world/areas.h"
+#include "world/backdrops.h"
 #include "world/enemy_record.h"
 #include "world/map_files.h"
 #include "world/map_state.h"
@@ -208,18 +209,6 @@ void FindRoom() {
 
 }  // namespace
 
-std::string BackdropOf(const std::string& name) {
-  if (OneOf(name, {"300.map", "301.map", "302.map", "305.map", "306.map", "307.map", "308.map",
-                   "309.map", "310.map", "311.map", "317.map", "318.map", "319.map"}))
-    return "sky.bmp";
-  if (OneOf(name, {"402.map", "404.map", "406.map", "408.map", "410.map", "412.map", "414.map",
-                   "416.map"}))
-    return "night.bmp";
-  return "";
-}
-
-bool HasTwinkles(const std::string& name) { return OneOf(name, {"500.map", "501.map", "502.map"}); }
-
 void RollRandomChest(const std::string& name) {
   int odds = 4;
   const uint8_t accessory = GameState.EquippedAccessory;
@@ -282,17 +271,7 @@ void LoadMap(const std::string& name) {
   BuildObjects(name);
   StartAreaSound(name);
 
-  const std::string backdrop = BackdropOf(name);
-  if (!backdrop.empty()) {
-    CreatePictureSurface(7, 320, 240);
-    LoadPictureToSurface(7, backdrop, 0, 0, 320, 240);
-    SkyFlag = -1;
-  } else if (HasTwinkles(name)) {
-    CreatePictureSurface(7, 320, 240);
-    SkyFlag = -1;
-  } else {
-    SkyFlag = 0;
-  }
+  LoadBackdrop(name);
 
   if (AreaCodeOf(name) == 'd') {
     rm::Frame& water = EventObjectFrames[kWaterObject];

@@ -8,9 +8,5 @@
 void LoadMap(const std::string& name);
 
 // The pure rules of a load, shared with the tests.
-// The backdrop picture of a map ("sky.bmp", "night.bmp"), "" for none.
-std::string BackdropOf(const std::string& name);
-// Maps 500-502: an empty backdrop with twinkles drawn over it.
-bool HasTwinkles(const std::string& name);
 // The random chest in record 31, from MapCells, MapEvents and the player's cell.
 void RollRandomChest(const std::string& name);

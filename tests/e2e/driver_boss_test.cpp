@@ -11,6 +11,8 @@
 #include "dungeon/map_loader.h"
 #include "dungeon/wandering_enemies.h"
 #include "shell/data_tables.h"
+#include "shell/display.h"
+#include "shell/drawing.h"
 #include "shell/view3d.h"
 #include "support/golden_png.h"
 #include "sword_player.h"
@@ -104,6 +106,25 @@ TEST_F(DriverBoss, ALossReturnsOneWithoutTheGameOverScreen) {
           EXPECT_FALSE(c.What == AudioCall::kLoadSound && c.Slot == 30) << "a victory or game over";
         }
         EXPECT_EQ(ActiveBattle, &OrdinaryBattle);
+      },
+      20000);
+}
+
+// A boss's parts borrow picture slots 6-10, slot 7 the sky of a map with a backdrop: after
+// the battle the map's own sky is back behind the view.
+TEST_F(DriverBoss, AMapsSkyIsBackAfterABossBattle) {
+  RunScreen(
+      [&] {
+        LoadMap("300.map");
+        ASSERT_EQ(SkyFlag, -1);
+        const std::vector<uint16_t> sky = PictureSlot[7].Pixels;
+        Swordsman();
+        GameState.EquippedArmour = 99;
+        uint8_t kind = 1;  // five parts, in slots 6-10
+        EXPECT_EQ(RunBossBattle(kind), 1);
+        EXPECT_EQ(SkyFlag, -1);
+        EXPECT_EQ(PictureSlot[7].Width, 320);
+        EXPECT_TRUE(PictureSlot[7].Pixels == sky) << "slot 7 no longer holds the sky";
       },
       20000);
 }
