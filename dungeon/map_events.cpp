@@ -24,7 +24,6 @@
 #include "shell/view3d.h"
 #include "shell/wipes.h"
 #include "town/acquisition.h"
-#include "world/event_frames.h"
 #include "world/map_files.h"
 #include "world/map_state.h"
 #include "world/message_window.h"
@@ -119,17 +118,7 @@ void MoveObject(const std::string& animated, int16_t o, int16_t d) {
   // Refused as a wall refuses the player: nothing moves off the grid.
   if (!StepCell(x, y, d)) return;
   rm::Frame& frame = EventObjectFrames[size_t(o)];
-  if (animated == "0") {
-    LoadSound("38.wav", 30);
-    PlaySound(30);
-    for (int k = 0; k <= 20; ++k) {
-      ClearScreen();
-      if (const auto place = SlidePlace(r.X, r.Y, d, k)) {
-        frame.SetPosition(SceneFrame, place->X, place->Y, place->Z);
-      }
-      DrawAnimationFrame();
-    }
-  }
+  if (animated == "0") AnimateSlide(frame, r.X, r.Y, d);
   r.X = x;
   r.Y = y;
   frame.SetPosition(SceneFrame, kCellSize * float(x), 0, kCellSize * float(y));

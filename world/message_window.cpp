@@ -147,16 +147,19 @@ void SlideEventObject(int16_t object, int16_t direction) {
   MapEventRecord& r = MapEvents[size_t(object)];
   int16_t x = r.X, y = r.Y;
   if (!StepCell(x, y, direction)) return;
+  AnimateSlide(EventObjectFrames[size_t(object)], r.X, r.Y, direction);
+  r.X = x;
+  r.Y = y;
+}
+
+void AnimateSlide(rm::Frame& frame, int16_t x, int16_t y, int16_t direction) {
   LoadSound("38.wav", 30);
   PlaySound(30);
-  rm::Frame& frame = EventObjectFrames[size_t(object)];
   for (int k = 0; k <= 20; ++k) {
     ClearScreen();
-    if (const auto place = SlidePlace(r.X, r.Y, direction, k)) {
+    if (const auto place = SlidePlace(x, y, direction, k)) {
       frame.SetPosition(SceneFrame, place->X, place->Y, place->Z);
     }
     DrawAnimationFrame();
   }
-  r.X = x;
-  r.Y = y;
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/rm/rm.h"
+
 // Types the message out (one character a frame, "\" breaks the line, at most three lines,
 // the last character an end mark never shown), then waits for a click, Return or Space.
 // Portrait 1-5: the face at ((p - 1) x 96, 0) of picture slot 3 above the window; 6:
@@ -22,6 +24,9 @@ int16_t AskWarpCrystal();
 // with sound "38.wav", then moves its record; the frame stays where the last animation
 // frame put it.
 void SlideEventObject(int16_t object, int16_t direction);
+// The slide's 21 frames with its sound: `frame` moved from cell (x, y) in direction 0-4
+// (any other direction leaves it), each frame the plain 3D view presented.
+void AnimateSlide(rm::Frame& frame, int16_t x, int16_t y, int16_t direction);
 
 // Where the slide of an object from cell (x, y) puts its frame in animation frame k
 // (0-20); none for a direction outside 0-4, whose frame is not moved.
